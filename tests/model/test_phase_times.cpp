@@ -1,1 +1,309 @@
+#include "model/phase_times.hpp"
 
+#include <array>
+#include <cstdio>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+
+#include "numeric/errors.hpp"
+#include "view/conversions.hpp"
+#include "view/number_format.hpp"
+
+namespace tarvinel {
+namespace {
+
+// The parameters of the window's default texts, in furrow mode, one clock
+// step after the start: what the first tick after a reset computes with.
+class PhaseTimes : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        numberFormat().DecimalSeparator = U',';
+        s.k = 5.5;
+        s.a = 0.2;
+        s.TIE = 0.348;
+        s.p = 29;
+        s.r = 0.87;
+        s.L = 300;
+        s.IRN = 25;
+        s.v = 100;
+        s.Clock = 1.0 / 12.0;
+        RadioButton1Click(s);
+    }
+    void TearDown() override { numberFormat() = NumberFormat{}; }
+
+    void compute()
+    {
+        UpdateAdvance(s);
+        UpdatePhaseTimes(s);
+    }
+    void border() { RadioButton2Click(s); }
+    void reset()
+    {
+        s.ReqTime = 0;
+        s.ReqTimeDepth = 0;
+    }
+    // The three output boxes, Ti, Td and Tr, as the window shows them.
+    [[nodiscard]] std::array<std::string, 3> boxes() const
+    {
+        return {FloatToStr(s.Ti), FloatToStr(s.Td), FloatToStr(s.Tr)};
+    }
+    static std::array<std::string, 3> texts(const char* ti, const char* td, const char* tr)
+    {
+        return {ti, td, tr};
+    }
+    ErrorKind faultOf()
+    {
+        try {
+            compute();
+        } catch (const Error& e) {
+            return e.kind();
+        }
+        ADD_FAILURE() << "no error raised";
+        return ErrorKind::ELimitExceeded;
+    }
+
+    SimState s;
+};
+
+TEST_F(PhaseTimes, DefaultsFurrowSearchAccumulatesRounding)
+{
+    compute();
+    EXPECT_EQ(s.ReqTime, 38.99999999999992);  // 780 stored steps of 0.05
+    EXPECT_NEAR(s.ReqTimeDepth, 25.0159410209, 1e-10);
+    EXPECT_NEAR(s.AdvanceTime, 14.6672458311, 1e-10);
+    EXPECT_NEAR(s.FrontPos, 3.33818432755, 1e-11);
+    EXPECT_EQ(boxes(), texts("47,5035223695729", "51,2535223695729", "53,667245831087"));
+    const SimState before = s;
+    compute();  // same inputs: no step, same times
+    EXPECT_EQ(s.ReqTime, before.ReqTime);
+    EXPECT_EQ(boxes(), texts("47,5035223695729", "51,2535223695729", "53,667245831087"));
+}
+
+TEST_F(PhaseTimes, DefaultsBorderIterationAndFallback)
+{
+    border();
+    compute();
+    EXPECT_NEAR(s.EstimateChange, 0.002704, 1e-6);  // the fourth pass
+    EXPECT_NEAR(s.DepletionEstimate, 36.77834, 1e-5);
+    EXPECT_NEAR(s.MeanInfiltrationRate, 0.42496289791, 1e-11);
+    EXPECT_NEAR(s.RecessionCoef, 4.3223403129, 1e-10);
+    EXPECT_NEAR(s.DepletionDepth, 24.1093440757, 1e-10);
+    EXPECT_EQ(s.Td, s.ReqTime);  // below IRN: the fallback keeps the head wet for ReqTime
+    EXPECT_EQ(s.CutoffLead, 2.4);
+    EXPECT_EQ(boxes(), texts("28,9999999999999", "38,9999999999999", "55,8889065064189"));
+}
+
+TEST_F(PhaseTimes, BorderWorkedCases)
+{
+    struct Case {
+        const char* name;
+        std::function<void(SimState&)> change;
+        std::array<std::string, 3> expected;
+    };
+    const std::array cases{
+        Case{"IRN 16, settled without fallback", [](SimState& st) { st.IRN = 16; },
+             texts("8,76453630241321", "18,7645363024132", "32,5672458310872")},
+        Case{"a = 1, two passes", [](SimState& st) { st.a = 1; },
+             texts("5,9143782313232", "15,9143782313232", "18,967245831087")},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        reset();
+        border();
+        c.change(s);
+        compute();
+        EXPECT_EQ(boxes(), c.expected) << c.name;
+        EXPECT_GE(s.DepletionDepth, s.IRN) << c.name;
+    }
+}
+
+TEST_F(PhaseTimes, BorderLightIrrigationTakesThePowerOfANegative)
+{
+    border();
+    s.IRN = 15;
+    EXPECT_EQ(faultOf(), ErrorKind::EInvalidOp);
+    EXPECT_LT(s.DepletionEstimate, s.AdvanceTime);  // left by the first pass
+}
+
+TEST_F(PhaseTimes, SearchCarriesOnFromWhereItStopped)
+{
+    compute();
+    s.IRN = 30;
+    compute();
+    EXPECT_EQ(s.ReqTime, 51.449999999999214);
+    EXPECT_EQ(boxes(), texts("59,9535223695722", "63,7035223695722", "66,1172458310863"));
+    s.IRN = 20;  // lowered: the stored depth still exceeds it, nothing moves
+    compute();
+    EXPECT_EQ(s.ReqTime, 51.449999999999214);
+    EXPECT_EQ(boxes(), texts("59,9535223695722", "63,7035223695722", "66,1172458310863"));
+    reset();
+    compute();
+    EXPECT_EQ(s.ReqTime, 26.950000000000248);
+    EXPECT_EQ(boxes(), texts("35,4535223695732", "39,2035223695732", "41,6172458310873"));
+}
+
+TEST_F(PhaseTimes, FreshSearchToThirtyEndsAtTheSameBits)
+{
+    s.IRN = 30;
+    compute();
+    EXPECT_EQ(s.ReqTime, 51.449999999999214);
+}
+
+TEST_F(PhaseTimes, FurrowWorkedCases)
+{
+    struct Case {
+        const char* name;
+        std::function<void(SimState&)> change;
+        double reqTime;
+        std::array<std::string, 3> expected;
+    };
+    const std::array cases{
+        Case{"IRN 0: exactly one step", [](SimState& st) { st.IRN = 0; }, 0.05,
+             texts("8,55352236957297", "12,303522369573", "14,717245831087")},
+        Case{"IRN -1: no step", [](SimState& st) { st.IRN = -1; }, 0.0,
+             texts("8,50352236957297", "12,253522369573", "14,667245831087")},
+        Case{"p 1000: negative times shown as they are",
+             [](SimState& st) {
+                 st.p = 1000;
+                 st.IRN = 0;
+             },
+             0.05, texts("-5,86311833670705", "-2,11311833670705", "0,300605124807022")},
+        Case{"L 0: all three at ReqTime", [](SimState& st) { st.L = 0; }, 38.99999999999992,
+             texts("38,9999999999999", "38,9999999999999", "38,9999999999999")},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        reset();
+        c.change(s);
+        compute();
+        EXPECT_EQ(s.ReqTime, c.reqTime) << c.name;
+        EXPECT_EQ(boxes(), c.expected) << c.name;
+    }
+}
+
+TEST_F(PhaseTimes, WholeExponentOneGivesTheQuotientItself)
+{
+    s.r = 1;
+    compute();
+    EXPECT_EQ(s.AdvanceTime, store(Real(300.0) / 29.0));
+    EXPECT_NEAR(s.AdvanceTime, 10.3448275862, 1e-10);
+}
+
+TEST_F(PhaseTimes, BareKostiakovCurveNeedsThirtyEightThousandSteps)
+{
+    s.TIE = 0;
+    compute();
+    EXPECT_NEAR(s.ReqTime, 1940.4, 1e-6);  // 38,808 steps
+}
+
+TEST_F(PhaseTimes, ModeChangeKeepsReqTime)
+{
+    compute();
+    border();
+    compute();
+    EXPECT_EQ(s.ReqTime, 38.99999999999992);
+    EXPECT_EQ(boxes(), texts("28,9999999999999", "38,9999999999999", "55,8889065064189"));
+}
+
+TEST_F(PhaseTimes, FaultsAtTheirSteps)
+{
+    struct Case {
+        const char* name;
+        std::function<void(SimState&)> change;
+        ErrorKind kind;
+    };
+    const std::array cases{
+        Case{"r = 0", [](SimState& st) { st.r = 0; }, ErrorKind::EZeroDivide},
+        Case{"p = 0", [](SimState& st) { st.p = 0; }, ErrorKind::EZeroDivide},
+        Case{"p = 0 and L = 0",
+             [](SimState& st) {
+                 st.p = 0;
+                 st.L = 0;
+             },
+             ErrorKind::EInvalidOp},
+        Case{"p = 0 and r = 0: the quotient L / p comes first",
+             [](SimState& st) {
+                 st.p = 0;
+                 st.r = 0;
+                 st.L = 0;
+             },
+             ErrorKind::EInvalidOp},
+        Case{"p < 0 with a fractional 1 / r", [](SimState& st) { st.p = -29; }, ErrorKind::EInvalidOp},
+        Case{"Clock < 0 with a fractional r", [](SimState& st) { st.Clock = -1.0 / 12; },
+             ErrorKind::EInvalidOp},
+        Case{"Clock = 0 with a negative whole r",
+             [](SimState& st) {
+                 st.Clock = 0;
+                 st.r = -1;
+             },
+             ErrorKind::EZeroDivide},
+        Case{"AdvanceTime beyond the double range", [](SimState& st) { st.r = 0.001; },
+             ErrorKind::EOverflow},
+        Case{"border, L = 0: 0 / 0 in the recession coefficient",
+             [](SimState& st) {
+                 st.L = 0;
+                 RadioButton2Click(st);
+             },
+             ErrorKind::EInvalidOp},
+        Case{"border, tail base exactly 0 with a - 1 = -1",
+             [](SimState& st) {
+                 st.a = 0;
+                 st.IRN = -1;
+                 RadioButton2Click(st);
+             },
+             ErrorKind::EZeroDivide},
+        Case{"border, negative mean rate",
+             [](SimState& st) {
+                 st.k = -5.5;
+                 st.IRN = -1;
+                 RadioButton2Click(st);
+             },
+             ErrorKind::EInvalidOp},
+        Case{"border, zero mean rate",
+             [](SimState& st) {
+                 st.k = 0;
+                 st.TIE = 0;
+                 st.IRN = -1;
+                 RadioButton2Click(st);
+             },
+             ErrorKind::EZeroDivide},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        reset();
+        c.change(s);
+        EXPECT_EQ(faultOf(), c.kind) << c.name;
+    }
+}
+
+TEST_F(PhaseTimes, FaultMessagesAreTheFixedTexts)
+{
+    s.r = 0;
+    try {
+        compute();
+        FAIL();
+    } catch (const Error& e) {
+        EXPECT_STREQ(e.what(), "Floating point division by zero");
+    }
+    EXPECT_EQ(s.FrontPos, 29);  // step 1 ran: Power(x, 0) = 1
+}
+
+TEST_F(PhaseTimes, SearchThatNeverEndsIsBounded)
+{
+    s.k = 0;
+    s.TIE = 0;  // nothing ever infiltrates
+    try {
+        compute();
+        FAIL();
+    } catch (const Error& e) {
+        EXPECT_EQ(e.kind(), ErrorKind::ELimitExceeded);
+        EXPECT_STREQ(e.what(), "Required depth not reached within 100000 search steps");
+    }
+    // The progress made is kept, and the next call goes on from it.
+    EXPECT_NEAR(s.ReqTime, 5000.0, 1e-6);
+}
+
+}  // namespace
+}  // namespace tarvinel
