@@ -85,8 +85,7 @@ void BM_TickDefaultsWholeRun(benchmark::State& state)
         w.sim.Timer1Timer();
         allocations += allocStats().allocations - before;
     }
-    state.counters["allocs"] =
-        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+    state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_TickDefaultsWholeRun);
 
@@ -112,8 +111,8 @@ void BM_FirstTickAfterReset(benchmark::State& state)
     // ReqTime is a sum of steps of 0.05.
     const double steps = static_cast<double>(Round(w.s.ReqTime / 0.05L));
     state.counters["steps"] = steps;
-    state.counters["per_step"] = benchmark::Counter(
-        steps, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_step"] =
+        benchmark::Counter(steps, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.SetLabel(bareKostiakov ? "TIE = 0" : "defaults");
 }
 BENCHMARK(BM_FirstTickAfterReset)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
@@ -127,9 +126,7 @@ void BM_TickFullSweep(benchmark::State& state)
 {
     const std::string length = std::to_string(state.range(0));
     HeadlessWorld w;
-    w.startWith({{EditBox::Edit2, length.c_str()},
-                 {EditBox::Edit7, "100000000"},
-                 {EditBox::Edit3, "500"}});
+    w.startWith({{EditBox::Edit2, length.c_str()}, {EditBox::Edit7, "100000000"}, {EditBox::Edit3, "500"}});
     // Held at the first step: at Clock 0 the wedge of the advance would divide by zero.
     w.form.setText(EditBox::Edit8, "0");
     if (!tickOrSkip(state, w, 2)) return;
@@ -146,9 +143,8 @@ void BM_TickFullSweep(benchmark::State& state)
     }
     reportAllocations(state, before);
     state.counters["stations"] = static_cast<double>(stations);
-    state.counters["per_station"] =
-        benchmark::Counter(static_cast<double>(stations),
-                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_station"] = benchmark::Counter(
+        static_cast<double>(stations), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_TickFullSweep)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 

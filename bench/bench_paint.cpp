@@ -39,8 +39,8 @@ void paintLoop(benchmark::State& state, const Chart& chart)
         p.end();
         benchmark::DoNotOptimize(image.constBits());
     }
-    state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocStats().allocations - before),
-                                                  benchmark::Counter::kAvgIterations);
+    state.counters["allocs"] =
+        benchmark::Counter(static_cast<double>(allocStats().allocations - before), benchmark::Counter::kAvgIterations);
 }
 
 // The chart of a default run after `Arg` ticks: 240 is Clock 20, the advance

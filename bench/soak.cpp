@@ -218,8 +218,7 @@ private:
             ++errors_[std::string(kindName(e.kind()))];
         }
         if (const char* field = nonFiniteField(world_.s)) {
-            std::fprintf(stderr, "%s is not finite after %llu ticks\n", field,
-                         static_cast<unsigned long long>(ticks_));
+            std::fprintf(stderr, "%s is not finite after %llu ticks\n", field, static_cast<unsigned long long>(ticks_));
             std::exit(1);
         }
     }
@@ -235,9 +234,10 @@ private:
 
     int report(double seconds)
     {
-        std::printf("%llu ticks in %.1f s, %.1f us a tick\nerrors:", static_cast<unsigned long long>(ticks_),
-                    seconds, seconds * 1e6 / static_cast<double>(ticks_));
-        for (const auto& [kind, count] : errors_) std::printf(" %s %llu", kind.c_str(), static_cast<unsigned long long>(count));
+        std::printf("%llu ticks in %.1f s, %.1f us a tick\nerrors:", static_cast<unsigned long long>(ticks_), seconds,
+                    seconds * 1e6 / static_cast<double>(ticks_));
+        for (const auto& [kind, count] : errors_)
+            std::printf(" %s %llu", kind.c_str(), static_cast<unsigned long long>(count));
         std::printf("\n");
         if (last_.ticks == first_.ticks) {
             std::printf("too few ticks to compare memory\n");

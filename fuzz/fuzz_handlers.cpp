@@ -27,10 +27,10 @@ namespace {
 
 // Texts that lead the model to its edges, with a decimal comma or a point.
 constexpr std::array<const char*, 40> kTexts{
-    "0",      "1",        "-1",       "2",      "0,5",      "0.5",     "-2,5",  "-2.5",  "-3",    "25",
-    "300",    "300,5",    "301.5",    "0,4",    "1e400",    "1E4000",  "1e-400", "1e5",  "100000", "100001",
-    "1e308",  "-1e308",   "5,5",      "5.5",    "0,2",      "0.2",     "0,348", "0.348", "29",    "0,87",
-    "0.87",   "100",      "100000000", "1e-9",  "1000",     "15,35",   "15.4",  "",      "abc",   ",",
+    "0",     "1",      "-1",        "2",    "0,5",   "0.5",    "-2,5",   "-2.5",  "-3",     "25",
+    "300",   "300,5",  "301.5",     "0,4",  "1e400", "1E4000", "1e-400", "1e5",   "100000", "100001",
+    "1e308", "-1e308", "5,5",       "5.5",  "0,2",   "0.2",    "0,348",  "0.348", "29",     "0,87",
+    "0.87",  "100",    "100000000", "1e-9", "1000",  "15,35",  "15.4",   "",      "abc",    ",",
 };
 
 // Text sizes as a plain font would give them: 7 pixels a byte, 13 high.
@@ -51,7 +51,9 @@ public:
         while (input_.remaining_bytes() > 0 && ticks < kMaxTicks) {
             switch (input_.ConsumeIntegralInRange<int>(0, 9)) {
             case 0:
-            case 1: form_.setText(box(), kTexts[input_.ConsumeIntegralInRange<std::size_t>(0, kTexts.size() - 1)]); break;
+            case 1:
+                form_.setText(box(), kTexts[input_.ConsumeIntegralInRange<std::size_t>(0, kTexts.size() - 1)]);
+                break;
             case 2: form_.setText(box(), input_.ConsumeRandomLengthString(24)); break;
             case 3: guarded([&] { form_.checkModeButton(Irrigation::Furrow); }); break;
             case 4: guarded([&] { form_.checkModeButton(Irrigation::Border); }); break;

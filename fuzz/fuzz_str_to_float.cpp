@@ -68,8 +68,8 @@ void check(std::string_view text, std::string_view separator)
     } catch (const Error& e) {
         const std::string message = "'" + std::string(text) + "' is not a valid floating point value";
         if (e.kind() != ErrorKind::EConvertError || e.what() != asWhat(message)) {
-            fail("StrToFloat(\"" + printable(text) + "\") raised kind " + std::string(kindName(e.kind())) +
-                 " \"" + printable(e.what()) + "\"");
+            fail("StrToFloat(\"" + printable(text) + "\") raised kind " + std::string(kindName(e.kind())) + " \"" +
+                 printable(e.what()) + "\"");
         }
     }
 

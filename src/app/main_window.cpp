@@ -137,11 +137,24 @@ void MainWindow::buildLayout()
 
     const auto edit = [this](EditBox box) -> QWidget* { return edits_[static_cast<std::size_t>(box)]; };
     const std::array<QWidget*, 18> tabOrder{
-        button1_,           edit(EditBox::Edit4), edit(EditBox::Edit5),  edit(EditBox::Edit6),
-        radioButton1_,      radioButton2_,        edit(EditBox::Edit7),  chart1_,
-        button2_,           edit(EditBox::Edit1), edit(EditBox::Edit2),  edit(EditBox::Edit3),
-        edit(EditBox::Edit8), edit(EditBox::Edit9), edit(EditBox::Edit10), button3_,
-        edit(EditBox::Edit11), edit(EditBox::Edit12),
+        button1_,
+        edit(EditBox::Edit4),
+        edit(EditBox::Edit5),
+        edit(EditBox::Edit6),
+        radioButton1_,
+        radioButton2_,
+        edit(EditBox::Edit7),
+        chart1_,
+        button2_,
+        edit(EditBox::Edit1),
+        edit(EditBox::Edit2),
+        edit(EditBox::Edit3),
+        edit(EditBox::Edit8),
+        edit(EditBox::Edit9),
+        edit(EditBox::Edit10),
+        button3_,
+        edit(EditBox::Edit11),
+        edit(EditBox::Edit12),
     };
     for (std::size_t i = 1; i < tabOrder.size(); ++i) QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
@@ -215,10 +228,7 @@ void MainWindow::report(const std::exception& error, Origin origin)
     reporter_(error);
 }
 
-std::string MainWindow::text(EditBox box) const
-{
-    return edits_[static_cast<std::size_t>(box)]->text().toStdString();
-}
+std::string MainWindow::text(EditBox box) const { return edits_[static_cast<std::size_t>(box)]->text().toStdString(); }
 
 void MainWindow::setText(EditBox box, std::string_view text)
 {

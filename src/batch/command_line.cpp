@@ -17,7 +17,8 @@ char32_t separator(std::string_view option, std::string_view value, bool decimal
         throw UsageError("the value of " + std::string(option) + " must be exactly one character, not '" +
                          std::string(value) + "'");
     }
-    if (*code < 0x20 || *code == 0x7F) throw UsageError("the value of " + std::string(option) + " is a control character");
+    if (*code < 0x20 || *code == 0x7F)
+        throw UsageError("the value of " + std::string(option) + " is a control character");
     if (decimal && ((*code >= U'0' && *code <= U'9') || *code == U'+' || *code == U'-' || *code == U'e' ||
                     *code == U'E' || *code == U' ')) {
         throw UsageError("the decimal separator cannot be a digit, a sign, 'e', 'E' or a space");
@@ -45,7 +46,8 @@ CommandLine parseCommandLine(std::span<const std::string_view> args)
             const auto equals = arg.find('=');
             const std::string_view name = arg.substr(0, equals);
             const bool decimal = name == "--decimal-separator";
-            if (!decimal && name != "--thousand-separator") throw UsageError("unknown option '" + std::string(arg) + "'");
+            if (!decimal && name != "--thousand-separator")
+                throw UsageError("unknown option '" + std::string(arg) + "'");
             std::string_view value;
             if (equals != std::string_view::npos) {
                 value = arg.substr(equals + 1);

@@ -77,8 +77,7 @@ int main(int argc, char** argv)
                       << script.problems[i].message << '\n';
         }
         if (script.problems.size() > kShown) {
-            std::cerr << "tarvinel-batch: " << source << ": " << script.problems.size() - kShown
-                      << " more bad lines\n";
+            std::cerr << "tarvinel-batch: " << source << ": " << script.problems.size() - kShown << " more bad lines\n";
         }
         std::cerr << "tarvinel-batch: nothing was run\n";
         return kNothingRun;

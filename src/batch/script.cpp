@@ -40,10 +40,7 @@ std::string quoted(std::string_view text, std::string_view before = {})
     return out;
 }
 
-bool isBlank(std::string_view line)
-{
-    return line.find_first_not_of(" \t") == std::string_view::npos;
-}
+bool isBlank(std::string_view line) { return line.find_first_not_of(" \t") == std::string_view::npos; }
 
 // A control character other than the tab: nothing a person types into a box,
 // and a carriage return inside a line means the file has old Mac line ends.
@@ -99,7 +96,8 @@ LineResult parseWait(std::string_view rest, bool hasRest)
     std::uint64_t periods = 0;
     const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), periods);
     if (error != std::errc{} || end != rest.data() + rest.size() || periods > kMaxWaitPeriods) {
-        return fail("'wait' takes at most " + std::to_string(kMaxWaitPeriods) + " timer periods, not " + std::string(rest));
+        return fail("'wait' takes at most " + std::to_string(kMaxWaitPeriods) + " timer periods, not " +
+                    std::string(rest));
     }
     return {WaitCommand{static_cast<std::uint32_t>(periods)}, {}};
 }

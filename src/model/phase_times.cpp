@@ -27,8 +27,7 @@ void searchReqTime(SimState& s)
     while (s.ReqTimeDepth <= s.IRN) {
         if (++steps > kMaxSearchSteps) {
             throw Error(ErrorKind::ELimitExceeded,
-                        "Required depth not reached within " + std::to_string(kMaxSearchSteps) +
-                            " search steps");
+                        "Required depth not reached within " + std::to_string(kMaxSearchSteps) + " search steps");
         }
         s.ReqTime = store(s.ReqTime + 0.05_r);
         s.ReqTimeDepth = store(Infiltration(s, s.ReqTime));
@@ -59,8 +58,7 @@ void borderRule(SimState& s)
     while (Real(s.EstimateChange) >= 0.01_r) {
         if (++passes > kMaxDepletionPasses) {
             throw Error(ErrorKind::ELimitExceeded,
-                        "Depletion time not settled within " +
-                            std::to_string(kMaxDepletionPasses) + " passes");
+                        "Depletion time not settled within " + std::to_string(kMaxDepletionPasses) + " passes");
         }
         // Mean of the infiltration rates at the head, under water for the
         // estimate, and at the tail, reached AdvanceTime later.

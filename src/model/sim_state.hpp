@@ -29,7 +29,7 @@ struct SimState {
 
     // Mode of the run and the recession front RecessionCoef * (t - Td)^RecessionExp.
     Irrigation IrrigationMode = Irrigation::Furrow;
-    double RecessionCoef = 0;                      // m per min^RecessionExp
+    double RecessionCoef = 0;  // m per min^RecessionExp
     double RecessionExp = 0;
 
     double Clock = 0;        // simulated time since the inflow started, min

@@ -21,10 +21,7 @@ void Simulator::readCurves()
 }
 
 // One clock step: v / 100 of 1/12 min, 5 s of irrigation at v = 100.
-void Simulator::advanceClock()
-{
-    s_.Clock = store((Real::exact(1.0L / 12.0L) * s_.v) / 100.0 + s_.Clock);
-}
+void Simulator::advanceClock() { s_.Clock = store((Real::exact(1.0L / 12.0L) * s_.v) / 100.0 + s_.Clock); }
 
 // The required depth as a dotted line at -IRN across the run.
 void Simulator::placeRequiredDepthLine()

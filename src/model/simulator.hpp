@@ -31,7 +31,7 @@ public:
     void Button3Click();  // "NOVA SIMULAÇÃO": clock and carried values back to zero
     void RadioButton1Click() { tarvinel::RadioButton1Click(s_); }  // "Sulco"
     void RadioButton2Click() { tarvinel::RadioButton2Click(s_); }  // "Faixa"
-    void Edit3Change() {}  // typing into IRN takes effect at the next tick
+    void Edit3Change() {}                                          // typing into IRN takes effect at the next tick
 
     [[nodiscard]] SimState& state() noexcept { return s_; }
     [[nodiscard]] Chart& chart() noexcept { return chart_; }

@@ -16,8 +16,8 @@ namespace {
 // the first station needs it, so that a fault still arises at the station
 // and step where it belongs.
 struct TickConstants {
-    Real advanceExponent;    // 1 / r
-    Real recessionExponent;  // 1 / RecessionExp
+    Real advanceExponent;                // 1 / r
+    Real recessionExponent;              // 1 / RecessionExp
     std::optional<double> headLevel;     // (Td - Clock) * 2 / (Td - Ti), clamped at 0
     std::optional<Real> depletionSlope;  // (head level - 1.6) / L
     bool recessionPlaced = false;        // RecessionPos computed in this tick
@@ -110,16 +110,15 @@ void SweepProfiles(SimState& s, Chart& chart)
     TickConstants tick{1.0_r / s.r, 1.0_r / s.RecessionExp, {}, {}, false, false};
     // A coefficient of 0 or below, or another exponent, keeps the powers:
     // their faults must still be raised at station 1.
-    tick.recessionAhead = s.Clock <= s.Td && s.RecessionCoef > 0.0 && tick.recessionExponent > 0.0_r &&
-                          tick.recessionExponent <= 1.0_r;
+    tick.recessionAhead =
+        s.Clock <= s.Td && s.RecessionCoef > 0.0 && tick.recessionExponent > 0.0_r && tick.recessionExponent <= 1.0_r;
     std::optional<std::int64_t> lastStation;
     while (s.StationOppTime >= 0.0) {
         if (!lastStation) lastStation = Round(s.L);
         if (s.Station > *lastStation) break;
         if (s.Station >= kMaxSweepStations) {
             throw Error(ErrorKind::ELimitExceeded,
-                        "Run too long: more than " + std::to_string(kMaxSweepStations) +
-                            " stations in one sweep");
+                        "Run too long: more than " + std::to_string(kMaxSweepStations) + " stations in one sweep");
         }
         ++s.Station;
         visit(s, chart, tick, s.Station);

@@ -25,10 +25,7 @@ enum class ErrorKind {
 
 class Error : public std::runtime_error {
 public:
-    Error(ErrorKind kind, const std::string& message)
-        : std::runtime_error(message), kind_(kind), message_(message)
-    {
-    }
+    Error(ErrorKind kind, const std::string& message) : std::runtime_error(message), kind_(kind), message_(message) {}
     [[nodiscard]] ErrorKind kind() const noexcept { return kind_; }
     // The whole message, even where a quoted text holds a NUL byte, at which
     // what() would stop.

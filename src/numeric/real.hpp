@@ -22,8 +22,7 @@
 
 #include "numeric/errors.hpp"
 
-static_assert(std::numeric_limits<long double>::digits == 64 &&
-                  std::numeric_limits<long double>::max_exponent == 16384,
+static_assert(std::numeric_limits<long double>::digits == 64 && std::numeric_limits<long double>::max_exponent == 16384,
               "Tarvinel needs long double to be the x87 80-bit extended format");
 
 namespace tarvinel {
@@ -73,17 +72,15 @@ private:
 
 // A decimal constant at its nearest 64-bit-significand value: 0.05_r.
 constexpr Real operator""_r(long double v) noexcept { return Real::exact(v); }
-constexpr Real operator""_r(unsigned long long v) noexcept
-{
-    return Real::exact(static_cast<long double>(v));
-}
+constexpr Real operator""_r(unsigned long long v) noexcept { return Real::exact(static_cast<long double>(v)); }
 
 // The store of a result into a double field: rounded to nearest, and an
 // overflow when the value lies beyond the range of a double.
 inline double store(Real x)
 {
     const double d = static_cast<double>(x.value());
-    if (std::isinf(d)) [[unlikely]] raiseOverflow();
+    if (std::isinf(d)) [[unlikely]]
+        raiseOverflow();
     return d;
 }
 

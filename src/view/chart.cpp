@@ -89,11 +89,9 @@ Chart::Chart()
     : Series1(*this, "água no sulco", SeriesStyle::Bars, Rgb{68, 102, 163}, 0),
       Series2(*this, "água infiltrada", SeriesStyle::Line, Rgb{243, 156, 53}, 3),
       Series3(*this, "lâmina requerida", SeriesStyle::Dotted, Rgb{0, 128, 0}, 3),
-      Series4(*this, "irrigação", SeriesStyle::Marker, Rgb{0, 64, 128}, 1),
-      BottomAxis(*this, 0.0, 24.0, 50.0),
-      LeftAxis(*this, -45.0, 5.0, 0.0),
-      all_{&Series1, &Series2, &Series3, &Series4},
-      allConst_{&Series1, &Series2, &Series3, &Series4}
+      Series4(*this, "irrigação", SeriesStyle::Marker, Rgb{0, 64, 128}, 1), BottomAxis(*this, 0.0, 24.0, 50.0),
+      LeftAxis(*this, -45.0, 5.0, 0.0), all_{&Series1, &Series2, &Series3, &Series4}, allConst_{&Series1, &Series2,
+                                                                                                &Series3, &Series4}
 {
 }
 

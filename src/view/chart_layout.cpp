@@ -152,7 +152,8 @@ std::string formatAxisLabel(double value, const NumberFormat& format)
     for (int i = 0; i < kept; ++i) thousandths.push_back(i < 15 ? digits[static_cast<std::size_t>(i)] : '0');
     if (kept >= 0 && kept < 15 && digits[static_cast<std::size_t>(kept)] >= '5') {
         int i = static_cast<int>(thousandths.size()) - 1;
-        while (i >= 0 && thousandths[static_cast<std::size_t>(i)] == '9') thousandths[static_cast<std::size_t>(i--)] = '0';
+        while (i >= 0 && thousandths[static_cast<std::size_t>(i)] == '9')
+            thousandths[static_cast<std::size_t>(i--)] = '0';
         if (i >= 0)
             ++thousandths[static_cast<std::size_t>(i)];
         else
@@ -228,8 +229,8 @@ bool searchable(PointOrder order, const AxisMapping& x, const AxisMapping& y) no
 // The first point whose column is `column` or to the right of it.
 std::size_t firstFromColumn(std::span<const ChartPoint> points, const AxisMapping& x, int column) noexcept
 {
-    const auto at = std::partition_point(points.begin(), points.end(),
-                                         [&](const ChartPoint& p) { return x.pixel(p.x) < column; });
+    const auto at =
+        std::partition_point(points.begin(), points.end(), [&](const ChartPoint& p) { return x.pixel(p.x) < column; });
     return static_cast<std::size_t>(at - points.begin());
 }
 
@@ -242,12 +243,12 @@ std::size_t firstFromColumn(std::span<const ChartPoint> points, const AxisMappin
 // that costs as much as reading the stretch itself. A wrong guess gallops
 // away from it and then bisects, at most about 2 log2 n mappings for a
 // stretch of n points.
-std::size_t endOfColumn(std::span<const ChartPoint> points, const AxisMapping& x, std::size_t from,
-                        int column, std::size_t expected) noexcept
+std::size_t endOfColumn(std::span<const ChartPoint> points, const AxisMapping& x, std::size_t from, int column,
+                        std::size_t expected) noexcept
 {
     const std::size_t n = points.size();
     const auto inColumn = [&](std::size_t i) { return x.pixel(points[i].x) <= column; };
-    std::size_t in = from;  // known to lie in the column
+    std::size_t in = from;                                                       // known to lie in the column
     std::size_t beyond = from + std::clamp<std::size_t>(expected, 1, n - from);  // n, or to be found out
     if (beyond < n && inColumn(beyond)) {
         // Longer than expected: gallop on.
@@ -333,8 +334,8 @@ void BarReducer::cover(int centre, int rowA, int rowB)
     }
 }
 
-void BarReducer::reduce(std::span<const ChartPoint> points, const AxisMapping& x, const AxisMapping& y,
-                        int barWidthPx, PixelRect clip, std::vector<PixelRect>& out, PointOrder order)
+void BarReducer::reduce(std::span<const ChartPoint> points, const AxisMapping& x, const AxisMapping& y, int barWidthPx,
+                        PixelRect clip, std::vector<PixelRect>& out, PointOrder order)
 {
     out.clear();
     if (clip.width <= 0 || clip.height <= 0) return;
@@ -635,8 +636,8 @@ private:
 
 }  // namespace
 
-void reducePolyline(std::span<const ChartPoint> points, const AxisMapping& x, const AxisMapping& y,
-                    PixelRect clip, std::vector<PixelPoint>& out, PointOrder order)
+void reducePolyline(std::span<const ChartPoint> points, const AxisMapping& x, const AxisMapping& y, PixelRect clip,
+                    std::vector<PixelPoint>& out, PointOrder order)
 {
     out.clear();
     const GuardBox g{clip.left - kLineGuard, clip.top - kLineGuard, clip.right() - 1 + kLineGuard,
@@ -675,8 +676,8 @@ void reducePolyline(std::span<const ChartPoint> points, const AxisMapping& x, co
                 const int rowA = wholePixel(a);
                 const int rowB = wholePixel(b);
                 line.addInsideStretch(PixelPoint{column, wholePixel(y.position(points[i].y))}, std::min(rowA, rowB),
-                                      std::max(rowA, rowB), PixelPoint{column, wholePixel(lastY)},
-                                      x.position(last.x), lastY);
+                                      std::max(rowA, rowB), PixelPoint{column, wholePixel(lastY)}, x.position(last.x),
+                                      lastY);
                 i = end;
             } else {
                 for (; i < end; ++i) addPoint(points[i]);
@@ -820,9 +821,7 @@ void ChartLayout::update(const Chart& chart, int width, int height, const TextMe
             barReducer_.reduce(s.points(), f.x, f.y, std::max(f.bars.width, 1), f.clip, g.bars, orderOf(s));
             break;
         case SeriesStyle::Line:
-        case SeriesStyle::Dotted:
-            reducePolyline(s.points(), f.x, f.y, f.clip, g.line, orderOf(s));
-            break;
+        case SeriesStyle::Dotted: reducePolyline(s.points(), f.x, f.y, f.clip, g.line, orderOf(s)); break;
         case SeriesStyle::Marker:
             reducePolyline(s.points(), f.x, f.y, f.clip, g.line, orderOf(s));
             for (const ChartPoint& p : s.points()) {

@@ -39,7 +39,7 @@ struct PixelRect {
     int top = 0;
     int width = 0;
     int height = 0;
-    [[nodiscard]] constexpr int right() const noexcept { return left + width; }    // one past
+    [[nodiscard]] constexpr int right() const noexcept { return left + width; }   // one past
     [[nodiscard]] constexpr int bottom() const noexcept { return top + height; }  // one past
     [[nodiscard]] constexpr bool contains(int x, int y) const noexcept
     {
@@ -53,9 +53,9 @@ namespace chart_look {
 inline constexpr int kMarginSidePercent = 3;  // of the chart's width, left and right
 inline constexpr int kMarginEndPercent = 4;   // of the chart's height, top and bottom
 inline constexpr int kAxisLineWidth = 2;
-inline constexpr int kMajorTickLength = 5;  // outward, at every label
-inline constexpr int kMinorTickLength = 1;  // one, midway between two labels
-inline constexpr int kLabelGap = 2;         // between a tick's end and its label
+inline constexpr int kMajorTickLength = 5;        // outward, at every label
+inline constexpr int kMinorTickLength = 1;        // one, midway between two labels
+inline constexpr int kLabelGap = 2;               // between a tick's end and its label
 inline constexpr double kLabelSeparation = 0.10;  // room kept between labels, share of a label
 inline constexpr int kBarWidthPercent = 70;       // of a bar's slot
 inline constexpr int kMarkerRadius = 8;           // the inflow marker: a disc 16 across
@@ -63,8 +63,8 @@ inline constexpr int kLegendLeft = 325;
 inline constexpr int kLegendTop = 1;
 inline constexpr int kLegendPadding = 3;
 inline constexpr int kLegendSymbolWidth = 20;
-inline constexpr int kLegendSymbolGap = 4;    // symbol to title
-inline constexpr int kLegendEntryGap = 10;    // title to the next symbol
+inline constexpr int kLegendSymbolGap = 4;  // symbol to title
+inline constexpr int kLegendEntryGap = 10;  // title to the next symbol
 // How far beyond the clip rectangle a line may run before it is cut: more
 // than half the widest pen, so that no cut end ever shows.
 inline constexpr int kLineGuard = 4;
@@ -234,8 +234,8 @@ enum class PointOrder { Any, Ascending };
 // than the clip rectangle has columns, however many bars there are.
 class BarReducer {
 public:
-    void reduce(std::span<const ChartPoint> points, const AxisMapping& x, const AxisMapping& y,
-                int barWidthPx, PixelRect clip, std::vector<PixelRect>& out, PointOrder order = PointOrder::Any);
+    void reduce(std::span<const ChartPoint> points, const AxisMapping& x, const AxisMapping& y, int barWidthPx,
+                PixelRect clip, std::vector<PixelRect>& out, PointOrder order = PointOrder::Any);
 
 private:
     // Bars centred on column `centre`, each reaching from the ground row to
@@ -259,17 +259,17 @@ private:
 // vertical segments, so the reduced line covers the same pixels, and it
 // holds at most four points per column. Points with a NaN coordinate are
 // skipped.
-void reducePolyline(std::span<const ChartPoint> points, const AxisMapping& x, const AxisMapping& y,
-                    PixelRect clip, std::vector<PixelPoint>& out, PointOrder order = PointOrder::Any);
+void reducePolyline(std::span<const ChartPoint> points, const AxisMapping& x, const AxisMapping& y, PixelRect clip,
+                    std::vector<PixelPoint>& out, PointOrder order = PointOrder::Any);
 
 // --- The whole layout -------------------------------------------------------
 
 // What to draw of one series.
 struct SeriesGeometry {
     const Series* series = nullptr;
-    std::vector<PixelRect> bars;     // filled, without outline
-    std::vector<PixelPoint> line;    // one polyline with the series's pen
-    std::vector<PixelPoint> discs;   // centres of the marker discs
+    std::vector<PixelRect> bars;    // filled, without outline
+    std::vector<PixelPoint> line;   // one polyline with the series's pen
+    std::vector<PixelPoint> discs;  // centres of the marker discs
 };
 
 struct LegendEntry {
@@ -280,7 +280,7 @@ struct LegendEntry {
 
 // The chart's frame: everything but the series.
 struct ChartFrame {
-    int width = 0;   // the chart's size
+    int width = 0;  // the chart's size
     int height = 0;
     PixelRect plot;  // see the top of this header for its edges
     PixelRect clip;

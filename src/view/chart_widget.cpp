@@ -42,8 +42,8 @@ QString toQString(const std::string& utf8)
 QPen linePen(const Series& s)
 {
     const bool dotted = s.style() == SeriesStyle::Dotted;
-    return QPen(toQColor(s.colour()), std::max(s.penWidth(), 1), dotted ? Qt::DotLine : Qt::SolidLine,
-                Qt::FlatCap, Qt::MiterJoin);
+    return QPen(toQColor(s.colour()), std::max(s.penWidth(), 1), dotted ? Qt::DotLine : Qt::SolidLine, Qt::FlatCap,
+                Qt::MiterJoin);
 }
 
 void drawAxis(QPainter& p, const AxisGeometry& axis)
@@ -68,9 +68,7 @@ void drawLegend(QPainter& p, const ChartFrame& f)
         const QRect sym = toQRect(e.symbol);
         const int midY = sym.top() + sym.height() / 2;
         switch (s.style()) {
-        case SeriesStyle::Bars:
-            p.fillRect(sym.adjusted(3, 2, -3, -2), toQColor(s.colour()));
-            break;
+        case SeriesStyle::Bars: p.fillRect(sym.adjusted(3, 2, -3, -2), toQColor(s.colour())); break;
         case SeriesStyle::Line:
         case SeriesStyle::Dotted:
             p.setPen(linePen(s));

@@ -47,14 +47,12 @@ int hexDigit(char c) noexcept
 
 [[noreturn]] void refuseFloat(std::string_view text)
 {
-    throw Error(ErrorKind::EConvertError,
-                "'" + std::string(text) + "' is not a valid floating point value");
+    throw Error(ErrorKind::EConvertError, "'" + std::string(text) + "' is not a valid floating point value");
 }
 
 [[noreturn]] void refuseInt(std::string_view text)
 {
-    throw Error(ErrorKind::EConvertError,
-                "''" + std::string(text) + "'' is not a valid integer value");
+    throw Error(ErrorKind::EConvertError, "''" + std::string(text) + "'' is not a valid integer value");
 }
 
 // Ten to the power n (n >= 0) with 64-bit significands: exact up to 10^27,

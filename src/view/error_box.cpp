@@ -23,8 +23,8 @@ void reportError(const std::exception& error)
 {
     // A drag in progress would otherwise keep the mouse from reaching the box.
     if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
-    const QString title = QString::fromStdString(
-        applicationTitle(QCoreApplication::applicationFilePath().toStdString()));
+    const QString title =
+        QString::fromStdString(applicationTitle(QCoreApplication::applicationFilePath().toStdString()));
     showErrorBox(nullptr, title, QString::fromStdString(reportMessage(error)));
 }
 

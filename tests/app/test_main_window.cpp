@@ -95,12 +95,18 @@ TEST_F(MainWindowTest, LayoutOfEveryControl)
         QPoint at;
     };
     const std::array labels{
-        Label{"Label7", "k", {33, 238}},           Label{"Label3", "a", {31, 268}},
-        Label{"Label4", "TIE", {33, 289}},         Label{"Label5", "p", {31, 308}},
-        Label{"Label1", "r", {33, 339}},           Label{"Label2", "L (m)", {31, 371}},
-        Label{"Label6", "IRN (mm)", {21, 395}},    Label{"Label8", "v (%)", {21, 422}},
-        Label{"Label9", "tempo (min)", {345, 50}}, Label{"Label10", "Ti (min)", {345, 82}},
-        Label{"Label12", "Td", {489, 50}},         Label{"Label11", "Tr", {489, 82}},
+        Label{"Label7", "k", {33, 238}},
+        Label{"Label3", "a", {31, 268}},
+        Label{"Label4", "TIE", {33, 289}},
+        Label{"Label5", "p", {31, 308}},
+        Label{"Label1", "r", {33, 339}},
+        Label{"Label2", "L (m)", {31, 371}},
+        Label{"Label6", "IRN (mm)", {21, 395}},
+        Label{"Label8", "v (%)", {21, 422}},
+        Label{"Label9", "tempo (min)", {345, 50}},
+        Label{"Label10", "Ti (min)", {345, 82}},
+        Label{"Label12", "Td", {489, 50}},
+        Label{"Label11", "Tr", {489, 82}},
         Label{"Label13",
               "OBS: ESTE PROGRAMA NÃO TEM A FUNÇÃO DE DIMENSIONAMENTO, SOMENTE SIMULAÇÃO DAS FASES DA IRRIGAÇÃO  ",
               {45, 723}},
@@ -121,9 +127,9 @@ TEST_F(MainWindowTest, LayoutOfEveryControl)
 
 TEST_F(MainWindowTest, TabOrder)
 {
-    const std::array order{"Button1", "Edit4",  "Edit5",  "Edit6",   "RadioButton1", "RadioButton2",
-                           "Edit7",   "Chart1", "Button2", "Edit1",  "Edit2",        "Edit3",
-                           "Edit8",   "Edit9",  "Edit10", "Button3", "Edit11",       "Edit12"};
+    const std::array order{"Button1", "Edit4",  "Edit5",   "Edit6",   "RadioButton1", "RadioButton2",
+                           "Edit7",   "Chart1", "Button2", "Edit1",   "Edit2",        "Edit3",
+                           "Edit8",   "Edit9",  "Edit10",  "Button3", "Edit11",       "Edit12"};
     // The next widget in the focus chain that Tab can reach.
     const auto nextTabStop = [](QWidget* w) {
         do {

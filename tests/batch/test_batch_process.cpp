@@ -56,7 +56,7 @@ protected:
     // The script on standard input, or named on the command line when
     // `viaFile` is set.
     Outcome run(const std::string& script, std::vector<std::string> args = {}, bool viaFile = false,
-            const std::string& locale = "C") const
+                const std::string& locale = "C") const
     {
         const std::string scriptPath = file("script.txt");
         const std::string outPath = file("out.txt");
@@ -198,7 +198,8 @@ TEST_F(BatchProcess, MessagesKeepTheTextAsTyped)
 
 TEST_F(BatchProcess, TheSeparatorsDefaultToTheRegionalSettings)
 {
-    const std::string error = R"({"error":{"kind":"EConvertError","message":"'5,5' is not a valid floating point value."}})";
+    const std::string error =
+        R"({"error":{"kind":"EConvertError","message":"'5,5' is not a valid floating point value."}})";
     struct Case {
         const char* locale;
         std::vector<std::string> args;

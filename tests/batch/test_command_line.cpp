@@ -28,9 +28,16 @@ TEST(CommandLine, ReadsTheOptionsAndTheScript)
         {"separate values", {"--decimal-separator", ",", "--thousand-separator", "."}, U',', U'.', std::nullopt},
         {"joined values", {"--thousand-separator=.", "--decimal-separator=,", "x"}, U',', U'.', "x"},
         {"script first", {"x", "--decimal-separator", "."}, U'.', std::nullopt, "x"},
-        {"the last one counts", {"--decimal-separator", ".", "--decimal-separator", ","}, U',', std::nullopt, std::nullopt},
-        {"beyond ascii", {"--decimal-separator", "\xD9\xAB", "--thousand-separator", "\xE2\x80\xAF"}, U'\u066B',
-         U'\u202F', std::nullopt},
+        {"the last one counts",
+         {"--decimal-separator", ".", "--decimal-separator", ","},
+         U',',
+         std::nullopt,
+         std::nullopt},
+        {"beyond ascii",
+         {"--decimal-separator", "\xD9\xAB", "--thousand-separator", "\xE2\x80\xAF"},
+         U'\u066B',
+         U'\u202F',
+         std::nullopt},
         {"space groups", {"--thousand-separator", " "}, std::nullopt, U' ', std::nullopt},
         {"an equals sign as the value", {"--decimal-separator=="}, U'=', std::nullopt, std::nullopt},
         {"end of options", {"--", "--help"}, std::nullopt, std::nullopt, "--help"},
@@ -89,8 +96,9 @@ TEST(CommandLine, HelpTellsTheScriptsCommandsAndLimits)
     const std::string help(usageText());
     for (const std::string& word :
          {std::string("--decimal-separator C"), std::string("--thousand-separator C"), std::string("set NAME TEXT"),
-          std::string("k a TIE p r L IRN v"), std::string("INICIAR, PARAR, NOVA SIMULA\xC3\x87\xC3\x83O, Sulco or Faixa"),
-          std::string("wait N"), std::string("show"), std::to_string(kMaxWaitPeriods), std::string("Exit status")}) {
+          std::string("k a TIE p r L IRN v"),
+          std::string("INICIAR, PARAR, NOVA SIMULA\xC3\x87\xC3\x83O, Sulco or Faixa"), std::string("wait N"),
+          std::string("show"), std::to_string(kMaxWaitPeriods), std::string("Exit status")}) {
         EXPECT_NE(help.find(word), std::string::npos) << word;
     }
 }

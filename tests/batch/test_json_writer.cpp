@@ -44,7 +44,8 @@ TEST(JsonString, EscapesWhatJsonRequiresAndKeepsUtf8)
         Case{"nul", "a\0b"sv, R"("a\u0000b")"},
         Case{"delete passes", "\x7f", "\"\x7f\""},
         Case{"slash passes", "a/b", R"("a/b")"},
-        Case{"utf-8 passes", "NOVA SIMULA\xC3\x87\xC3\x83O \xF0\x9F\x8C\xB1", "\"NOVA SIMULA\xC3\x87\xC3\x83O \xF0\x9F\x8C\xB1\""},
+        Case{"utf-8 passes", "NOVA SIMULA\xC3\x87\xC3\x83O \xF0\x9F\x8C\xB1",
+             "\"NOVA SIMULA\xC3\x87\xC3\x83O \xF0\x9F\x8C\xB1\""},
         Case{"lone lead byte", "a\xC3", R"("a\ufffd")"},
         Case{"latin-1 bytes", "\xC7\xC3O", R"("\ufffd\ufffdO")"},
         Case{"overlong", "\xC0\xAF", R"("\ufffd\ufffd")"},
@@ -77,8 +78,14 @@ TEST(JsonNumber, WritesTheShortestFormThatReadsBack)
 
 TEST(JsonNumber, EveryFiniteFormReadsBackAsTheSameDouble)
 {
-    const std::array values{0.1 + 0.2, 47.50352236957289, 53.667245831086966, -0.9956404496503727,
-                            std::nextafter(1.0, 2.0), 2.2250738585072014e-308, 4.4e-320, 123456789012345680.0};
+    const std::array values{0.1 + 0.2,
+                            47.50352236957289,
+                            53.667245831086966,
+                            -0.9956404496503727,
+                            std::nextafter(1.0, 2.0),
+                            2.2250738585072014e-308,
+                            4.4e-320,
+                            123456789012345680.0};
     for (const double v : values) {
         const std::string text = jsonNumber(v);
         EXPECT_EQ(std::strtod(text.c_str(), nullptr), v) << text;
@@ -89,7 +96,16 @@ TEST(JsonWriter, PlacesCommasAndNestsAnyDepth)
 {
     JsonWriter json;
     json.beginObject();
-    json.key("a").beginArray().integer(1).beginArray().number(2.5).number(-3).endArray().beginObject().endObject().endArray();
+    json.key("a")
+        .beginArray()
+        .integer(1)
+        .beginArray()
+        .number(2.5)
+        .number(-3)
+        .endArray()
+        .beginObject()
+        .endObject()
+        .endArray();
     json.key("b").beginObject().key("c").null().key("d").boolean(true).key("e").string("x").endObject();
     json.key("f").beginArray().endArray();
     json.key("g").integer(-2147483648);

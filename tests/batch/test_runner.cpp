@@ -122,9 +122,11 @@ TEST_F(BatchRunnerTest, AFailingStartUpIsReportedAndTheScriptGoesOn)
     numberFormat().DecimalSeparator = U'.';
     BatchRunner runner(out);
     runner.start();
-    EXPECT_EQ(out.str(), "{\"error\":{\"kind\":\"EConvertError\",\"message\":\"'5,5' is not a valid floating point value.\"}}\n");
+    EXPECT_EQ(out.str(),
+              "{\"error\":{\"kind\":\"EConvertError\",\"message\":\"'5,5' is not a valid floating point value.\"}}\n");
     out.str("");
-    const std::string shown = runScript(runner, "set k 5.5\nset a 0.2\nset TIE 0.348\nset r 0.87\nclick INICIAR\nwait 1\nshow\n");
+    const std::string shown =
+        runScript(runner, "set k 5.5\nset a 0.2\nset TIE 0.348\nset r 0.87\nclick INICIAR\nwait 1\nshow\n");
     const QJsonObject state = parseObject(shown)["state"].toObject();
     EXPECT_EQ(state["k"].toDouble(), 5.5);
     EXPECT_EQ(state["Clock"].toDouble(), 2.0 / 12.0);
@@ -135,7 +137,8 @@ TEST_F(BatchRunnerTest, EachFailingTickPrintsOneErrorLine)
     BatchRunner runner(out);
     runner.start();
     const std::string output = runScript(runner, "set v x\nclick INICIAR\nwait 3\nset v 100\nwait 1\n");
-    const std::string error = "{\"error\":{\"kind\":\"EConvertError\",\"message\":\"'x' is not a valid floating point value.\"}}\n";
+    const std::string error =
+        "{\"error\":{\"kind\":\"EConvertError\",\"message\":\"'x' is not a valid floating point value.\"}}\n";
     EXPECT_EQ(output, error + error + error);
     EXPECT_EQ(runner.state().Clock, 2.0 / 12.0);  // only the last tick advanced the clock
 }
@@ -154,10 +157,37 @@ TEST(ShowLine, WritesEveryFieldAndNoModeBeforeStartUp)
     EXPECT_TRUE(shown["running"].toBool());  // the layout creates the timer enabled
     QStringList keys = shown["state"].toObject().keys();
     keys.sort();
-    QStringList expected{"k", "a", "TIE", "p", "r", "L", "IRN", "v", "IrrigationMode", "RecessionCoef", "RecessionExp",
-                         "Clock", "FrontPos", "AdvanceTime", "ReqTime", "ReqTimeDepth", "Ti", "Td", "Tr", "CutoffLead",
-                         "DepletionEstimate", "EstimateChange", "MeanInfiltrationRate", "DepletionDepth", "Station",
-                         "StationOppTime", "StationDepth", "SurfaceLevel", "RecessionPos", "MarkerX", "MarkerY"};
+    QStringList expected{"k",
+                         "a",
+                         "TIE",
+                         "p",
+                         "r",
+                         "L",
+                         "IRN",
+                         "v",
+                         "IrrigationMode",
+                         "RecessionCoef",
+                         "RecessionExp",
+                         "Clock",
+                         "FrontPos",
+                         "AdvanceTime",
+                         "ReqTime",
+                         "ReqTimeDepth",
+                         "Ti",
+                         "Td",
+                         "Tr",
+                         "CutoffLead",
+                         "DepletionEstimate",
+                         "EstimateChange",
+                         "MeanInfiltrationRate",
+                         "DepletionDepth",
+                         "Station",
+                         "StationOppTime",
+                         "StationDepth",
+                         "SurfaceLevel",
+                         "RecessionPos",
+                         "MarkerX",
+                         "MarkerY"};
     expected.sort();
     EXPECT_EQ(keys, expected);
     EXPECT_EQ(shown["series"].toArray().size(), 4);

@@ -25,7 +25,9 @@ TEST(ParseScript, ReadsEachCommand)
         Case{"click INICIAR", ClickCommand{ClickTarget::Iniciar}},
         Case{"click PARAR", ClickCommand{ClickTarget::Parar}},
         Case{"click NOVA SIMULA\xC3\x87\xC3\x83O", ClickCommand{ClickTarget::NovaSimulacao}},
-        Case{"click NOVA SIMULAC\xCC\xA7" "A\xCC\x83O", ClickCommand{ClickTarget::NovaSimulacao}},
+        Case{"click NOVA SIMULAC\xCC\xA7"
+             "A\xCC\x83O",
+             ClickCommand{ClickTarget::NovaSimulacao}},
         Case{"click Sulco", ClickCommand{ClickTarget::Sulco}},
         Case{"click Faixa", ClickCommand{ClickTarget::Faixa}},
         Case{"wait 0", WaitCommand{0}},
@@ -95,7 +97,10 @@ TEST(ParseScript, RefusesABadLineAndSaysWhy)
         Case{"set k \xC3(", "not valid UTF-8"},
         Case{"click NOVA SIMULA\xC7\xC3O", "not valid UTF-8"},
         Case{"show\rwait 1", "carriage return"},
-        Case{std::string_view("set k 5\0" "5", 9), "control character (U+0000)"},
+        Case{std::string_view("set k 5\0"
+                              "5",
+                              9),
+             "control character (U+0000)"},
         Case{"set k 5\x1b", "control character (U+001B)"},
     };
     for (const Case& c : cases) {

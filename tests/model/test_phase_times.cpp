@@ -49,10 +49,7 @@ protected:
     {
         return {FloatToStr(s.Ti), FloatToStr(s.Td), FloatToStr(s.Tr)};
     }
-    static std::array<std::string, 3> texts(const char* ti, const char* td, const char* tr)
-    {
-        return {ti, td, tr};
-    }
+    static std::array<std::string, 3> texts(const char* ti, const char* td, const char* tr) { return {ti, td, tr}; }
     ErrorKind faultOf()
     {
         try {
@@ -133,9 +130,9 @@ TEST_F(PhaseTimes, BorderModeFailsForLightIrrigations)
         double irn;
         bool completes;
     };
-    constexpr std::array cases{Case{0, false},   Case{5, false},  Case{10, false}, Case{15, false},
+    constexpr std::array cases{Case{0, false},     Case{5, false},   Case{10, false}, Case{15, false},
                                Case{15.35, false}, Case{15.4, true}, Case{16, true},  Case{17, true},
-                               Case{25, true},   Case{50, true},  Case{100, true}};
+                               Case{25, true},     Case{50, true},   Case{100, true}};
     for (const auto& c : cases) {
         SetUp();
         reset();
@@ -255,16 +252,14 @@ TEST_F(PhaseTimes, FaultsAtTheirSteps)
              },
              ErrorKind::EInvalidOp},
         Case{"p < 0 with a fractional 1 / r", [](SimState& st) { st.p = -29; }, ErrorKind::EInvalidOp},
-        Case{"Clock < 0 with a fractional r", [](SimState& st) { st.Clock = -1.0 / 12; },
-             ErrorKind::EInvalidOp},
+        Case{"Clock < 0 with a fractional r", [](SimState& st) { st.Clock = -1.0 / 12; }, ErrorKind::EInvalidOp},
         Case{"Clock = 0 with a negative whole r",
              [](SimState& st) {
                  st.Clock = 0;
                  st.r = -1;
              },
              ErrorKind::EZeroDivide},
-        Case{"AdvanceTime beyond the double range", [](SimState& st) { st.r = 0.001; },
-             ErrorKind::EOverflow},
+        Case{"AdvanceTime beyond the double range", [](SimState& st) { st.r = 0.001; }, ErrorKind::EOverflow},
         Case{"border, L = 0: 0 / 0 in the recession coefficient",
              [](SimState& st) {
                  st.L = 0;

@@ -99,10 +99,10 @@ TEST_F(Sweep, FirstTickAfterANewSimulation)
     newRun();
     ticks(1);
     EXPECT_EQ(s.Clock, 1.0 / 12.0);
-    expectPoints(chart.Series1.points(), std::array{Expected{1, 0.8017}, Expected{2, 0.2026},
-                                                    Expected{3, -0.3965}, Expected{4, -0.9956}});
-    expectPoints(chart.Series2.points(), std::array{Expected{1, -3.1805}, Expected{2, -2.8587},
-                                                    Expected{3, -2.1764}, Expected{4, 0.0}});
+    expectPoints(chart.Series1.points(),
+                 std::array{Expected{1, 0.8017}, Expected{2, 0.2026}, Expected{3, -0.3965}, Expected{4, -0.9956}});
+    expectPoints(chart.Series2.points(),
+                 std::array{Expected{1, -3.1805}, Expected{2, -2.8587}, Expected{3, -2.1764}, Expected{4, 0.0}});
     EXPECT_EQ(s.Station, 4);
 }
 
@@ -130,9 +130,13 @@ TEST_F(Sweep, ProfilesThroughTheInflow)
         std::array<Expected, 4> depths;
     };
     const std::array cases{
-        Case{60, 118, {{{1, 1.9660}, {100, 0.2827}, {117, -0.0064}, {118, -0.0234}}},
+        Case{60,
+             118,
+             {{{1, 1.9660}, {100, 0.2827}, {117, -0.0064}, {118, -0.0234}}},
              {{{1, -9.3149}, {100, -5.6217}, {117, -2.7483}, {118, 0.0}}}},
-        Case{240, 301, {{{1, 1.9898}, {150, 1.2314}, {301, 0.4628}, {301, 0.4628}}},
+        Case{240,
+             301,
+             {{{1, 1.9898}, {150, 1.2314}, {301, 0.4628}, {301, 0.4628}}},
              {{{1, -16.9638}, {150, -13.8997}, {301, -9.5069}, {301, -9.5069}}}},
     };
     newRun();
@@ -461,8 +465,7 @@ TEST_F(Tick, FailuresEndTheTickAtTheirStep)
         Case{"k", EditBox::Edit4, "5.5", ErrorKind::EConvertError, "'5.5' is not a valid floating point value"},
         Case{"r", EditBox::Edit1, "x", ErrorKind::EConvertError, "'x' is not a valid floating point value"},
         Case{"negative L", EditBox::Edit2, "-1", ErrorKind::AxisException, "Axis Maximum Value must be >= Minimum"},
-        Case{"IRN below -2.5", EditBox::Edit3, "-3", ErrorKind::AxisException,
-             "Axis Minimum Value must be <= Maximum"},
+        Case{"IRN below -2.5", EditBox::Edit3, "-3", ErrorKind::AxisException, "Axis Minimum Value must be <= Maximum"},
         Case{"IRN = -2.5", EditBox::Edit3, "-2,5", ErrorKind::EZeroDivide, "Floating point division by zero"},
         Case{"L beyond a double", EditBox::Edit2, "1E400", ErrorKind::EOverflow, "Floating point overflow"},
         Case{"L beyond the stations' integers", EditBox::Edit2, "1E19", ErrorKind::EInvalidOp,
@@ -514,7 +517,7 @@ TEST_F(Tick, WhatAFailingTickLeavesDone)
     EXPECT_EQ(chart.Series1.Count(), 0U);
     EXPECT_EQ(chart.Series2.Count(), 0U);
     EXPECT_EQ(s.k, 6);
-    EXPECT_EQ(s.TIE, 0.348);  // unchanged: the read failed
+    EXPECT_EQ(s.TIE, 0.348);                      // unchanged: the read failed
     EXPECT_EQ(chart.Series3.points()[1].x, 300);  // the line is placed after the reads
 
     set(EditBox::Edit6, "0,348");  // corrected: the profiles come back

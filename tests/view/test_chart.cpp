@@ -69,8 +69,18 @@ TEST(Series, OrderedWhileNoXFallsAndNoCoordinateIsNaN)
         {"an x set to NaN", [](Series& s) { s.setXValue(2, kNaN); }, false},
         {"a y set to NaN", [](Series& s) { s.setYValue(0, kNaN); }, false},
         // Only Clear tells that the order is back.
-        {"broken, then mended", [](Series& s) { s.setXValue(1, 0.5); s.setXValue(1, 2); }, false},
-        {"broken, then cleared", [](Series& s) { s.setXValue(1, 0.5); s.Clear(); }, true},
+        {"broken, then mended",
+         [](Series& s) {
+             s.setXValue(1, 0.5);
+             s.setXValue(1, 2);
+         },
+         false},
+        {"broken, then cleared",
+         [](Series& s) {
+             s.setXValue(1, 0.5);
+             s.Clear();
+         },
+         true},
         {"broken, cleared, refilled",
          [](Series& s) {
              s.setYValue(1, kNaN);

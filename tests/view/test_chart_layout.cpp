@@ -102,11 +102,11 @@ TEST(Labels, StepIsTheFirstOfOneTwoFiveTenThatFits)
         double expected;
     };
     const std::array<Case, 9> cases{{
-        {300, 44, 10},   // 300, 150, 60 are too many; 30 fit
-        {55, 17, 5},     // 55, 28 (27.5 rounded up), then 11
-        {25, 5, 5},      // exactly as many as fit
-        {24, 10, 5},     // 12 too many, 4.8 rounds to 5
-        {25, 12, 5},     // 12.5 rounds to 13, one too many for a step of 2
+        {300, 44, 10},  // 300, 150, 60 are too many; 30 fit
+        {55, 17, 5},    // 55, 28 (27.5 rounded up), then 11
+        {25, 5, 5},     // exactly as many as fit
+        {24, 10, 5},    // 12 too many, 4.8 rounds to 5
+        {25, 12, 5},    // 12.5 rounds to 13, one too many for a step of 2
         {24, 24, 1},
         {0, 0, 1},       // an empty range keeps the Increment
         {300, 0, 1000},  // nothing fits: the step outgrows the range
@@ -407,9 +407,9 @@ TEST(LineReduction, CoversTheSamePixelsWithAtMostFourPointsPerColumn)
     // Excursions far out of the plot, leaving and coming back along a row or
     // a column, and once around a corner, where nothing of them shows.
     std::vector<ChartPoint> excursions{
-        {10, 100}, {10, far}, {10, 50}, {20, 50}, {20, -far}, {20, 200},  // up and down, out and back
-        {30, 200}, {-far, 200}, {-far, -far}, {40, -far}, {40, 120},       // out left, back from below
-        {865, 120}, {far, 120}, {far, far}, {500, far}, {500, 300},        // out right, back from above
+        {10, 100},  {10, far},   {10, 50},     {20, 50},   {20, -far}, {20, 200},  // up and down, out and back
+        {30, 200},  {-far, 200}, {-far, -far}, {40, -far}, {40, 120},              // out left, back from below
+        {865, 120}, {far, 120},  {far, far},   {500, far}, {500, 300},             // out right, back from above
         {600, 300}, {600, 10},
     };
 

@@ -17,7 +17,10 @@
 #include "view/chart_layout.hpp"
 
 // Colours in failure messages.
-void PrintTo(const QColor& c, std::ostream* os) { *os << "RGB(" << c.red() << ", " << c.green() << ", " << c.blue() << ")"; }
+void PrintTo(const QColor& c, std::ostream* os)
+{
+    *os << "RGB(" << c.red() << ", " << c.green() << ", " << c.blue() << ")";
+}
 
 namespace tarvinel {
 namespace {
@@ -325,8 +328,8 @@ TEST_F(ChartWidgetTest, OnlyDragsOfMoreThanSixteenPixelsEachWayCount)
         int dx, dy;
         bool zooms;
     };
-    const std::array<Case, 6> cases{{
-        {17, 17, true}, {17, -17, true}, {16, 100, false}, {100, 16, false}, {100, -16, false}, {0, 0, false}}};
+    const std::array<Case, 6> cases{
+        {{17, 17, true}, {17, -17, true}, {16, 100, false}, {100, 16, false}, {100, -16, false}, {0, 0, false}}};
     const Ranges before = rangesOf(chart);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "drag " << c.dx << ", " << c.dy);

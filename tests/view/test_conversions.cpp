@@ -43,15 +43,9 @@ Error errorOf(F&& f)
     return Error(ErrorKind::ELimitExceeded, "");
 }
 
-std::string floatMessage(const std::string& text)
-{
-    return "'" + text + "' is not a valid floating point value";
-}
+std::string floatMessage(const std::string& text) { return "'" + text + "' is not a valid floating point value"; }
 
-std::string intMessage(const std::string& text)
-{
-    return "''" + text + "'' is not a valid integer value";
-}
+std::string intMessage(const std::string& text) { return "''" + text + "'' is not a valid integer value"; }
 
 TEST_F(Conversions, StrToFloatAcceptsTheCommaForms)
 {
@@ -60,9 +54,9 @@ TEST_F(Conversions, StrToFloatAcceptsTheCommaForms)
         long double value;
     };
     const std::array cases{
-        Case{"5,5", 5.5L},    Case{" 25 ", 25.0L},  Case{"+3", 3.0L},     Case{",5", 0.5L},
-        Case{"5,", 5.0L},     Case{"1e3", 1000.0L}, Case{"1E", 1.0L},     Case{"-2,5e-1", -0.25L},
-        Case{"1E+2", 100.0L}, Case{",", 0.0L},      Case{" -, ", 0.0L},   Case{"007", 7.0L},
+        Case{"5,5", 5.5L},    Case{" 25 ", 25.0L},  Case{"+3", 3.0L},          Case{",5", 0.5L},
+        Case{"5,", 5.0L},     Case{"1e3", 1000.0L}, Case{"1E", 1.0L},          Case{"-2,5e-1", -0.25L},
+        Case{"1E+2", 100.0L}, Case{",", 0.0L},      Case{" -, ", 0.0L},        Case{"007", 7.0L},
         Case{",E7", 0.0L},    Case{"2,5e-0", 2.5L}, Case{" 1,25E2  ", 125.0L},
     };
     for (const Case& c : cases) EXPECT_EQ(StrToFloat(c.text).value(), c.value) << c.text;
@@ -71,7 +65,7 @@ TEST_F(Conversions, StrToFloatAcceptsTheCommaForms)
 TEST_F(Conversions, StrToFloatRefusesWithTheTextAsTyped)
 {
     const std::array<std::string, 16> texts{
-        "5.5", "1.000,5", "25 mm", "1,2,3", "- 5", "-",    "INF",   "NAN",
+        "5.5", "1.000,5", "25 mm", "1,2,3", "- 5", "-",      "INF",   "NAN",
         "",    "\t",      "   ",   "+",     "5\t", "1E5000", "1e--3", "E5",
     };
     for (const std::string& text : texts) {
@@ -123,8 +117,7 @@ TEST_F(Conversions, StrToFloatRangeAndTheStoreIntoADouble)
     // Fraction digits count against the exponent: 10^-4000 × 10^4001.
     EXPECT_EQ(StrToFloat("0," + std::string(3999, '0') + "1E4001").value(), 10.0L);
     // A whole number too long for the range itself still scales down.
-    EXPECT_NEAR(static_cast<double>(StrToFloat("1" + std::string(5000, '0') + "E-4990").value()),
-                1e10, 1e-3);
+    EXPECT_NEAR(static_cast<double>(StrToFloat("1" + std::string(5000, '0') + "E-4990").value()), 1e10, 1e-3);
 }
 
 TEST_F(Conversions, StrToIntReadsDecimalAndHexadecimal)
@@ -134,11 +127,21 @@ TEST_F(Conversions, StrToIntReadsDecimalAndHexadecimal)
         std::int32_t value;
     };
     const std::array cases{
-        Case{"300", 300},           Case{" 300", 300},         Case{"$12C", 300},
-        Case{"x12C", 300},          Case{"X12c", 300},         Case{"0x12c", 300},
-        Case{"-0x1A", -26},         Case{"$FFFFFFFF", -1},     Case{"-2147483648", INT32_MIN},
-        Case{"2147483647", INT32_MAX}, Case{"+$7FFFFFFF", INT32_MAX}, Case{"$000000012C", 300},
-        Case{"-$80000000", INT32_MIN}, Case{"0", 0},           Case{"-0", 0},
+        Case{"300", 300},
+        Case{" 300", 300},
+        Case{"$12C", 300},
+        Case{"x12C", 300},
+        Case{"X12c", 300},
+        Case{"0x12c", 300},
+        Case{"-0x1A", -26},
+        Case{"$FFFFFFFF", -1},
+        Case{"-2147483648", INT32_MIN},
+        Case{"2147483647", INT32_MAX},
+        Case{"+$7FFFFFFF", INT32_MAX},
+        Case{"$000000012C", 300},
+        Case{"-$80000000", INT32_MIN},
+        Case{"0", 0},
+        Case{"-0", 0},
     };
     for (const Case& c : cases) EXPECT_EQ(StrToInt(c.text), c.value) << c.text;
 }
@@ -146,8 +149,7 @@ TEST_F(Conversions, StrToIntReadsDecimalAndHexadecimal)
 TEST_F(Conversions, StrToIntRefusesWithTwoApostrophes)
 {
     const std::array<std::string, 13> texts{
-        "2147483648", "-2147483649", "300 ", "300,0", "3e2", "$", "$100000000",
-        "",           "   ",         "-",    "0x",    "- 3", "\t3",
+        "2147483648", "-2147483649", "300 ", "300,0", "3e2", "$", "$100000000", "", "   ", "-", "0x", "- 3", "\t3",
     };
     for (const std::string& text : texts) {
         const Error e = errorOf([&] { (void)StrToInt(text); });
@@ -213,8 +215,8 @@ TEST_F(Conversions, FloatToStrSpecialValuesAndSeparator)
 
 TEST_F(Conversions, FloatToStrAndStrToFloatRoundTripFifteenDigits)
 {
-    for (const double v : {47.5035223695729, 51.2535223695729, 53.667245831087, -5.86311833670705,
-                           0.300605124807022, 1.23456789012346e-200}) {
+    for (const double v : {47.5035223695729, 51.2535223695729, 53.667245831087, -5.86311833670705, 0.300605124807022,
+                           1.23456789012346e-200}) {
         EXPECT_EQ(store(StrToFloat(FloatToStr(v))), v) << FloatToStr(v);
     }
 }
@@ -226,9 +228,17 @@ TEST_F(Conversions, RoundTiesToEven)
         std::int64_t rounded;
     };
     const std::array cases{
-        Case{0.5, 0},          Case{1.5, 2},   Case{2.5, 2},         Case{3.5, 4},
-        Case{-2.5, -2},        Case{-3.5, -4}, Case{0.0833, 0},      Case{-0.5, 0},
-        Case{2.5000000001, 3}, Case{-2.6, -3}, Case{0.49999999999999994, 0},
+        Case{0.5, 0},
+        Case{1.5, 2},
+        Case{2.5, 2},
+        Case{3.5, 4},
+        Case{-2.5, -2},
+        Case{-3.5, -4},
+        Case{0.0833, 0},
+        Case{-0.5, 0},
+        Case{2.5000000001, 3},
+        Case{-2.6, -3},
+        Case{0.49999999999999994, 0},
         Case{-9223372036854775808.0L, INT64_MIN},
         Case{9223372036854775807.0L, INT64_MAX},
         Case{9223372036854775806.5L, INT64_MAX - 1},
@@ -238,9 +248,9 @@ TEST_F(Conversions, RoundTiesToEven)
 
 TEST_F(Conversions, RoundOutsideTheRangeIsAnInvalidOperation)
 {
-    for (const long double v : {1e19L, -1e19L, 9223372036854775808.0L, -9223372036854775809.0L,
-                                std::numeric_limits<long double>::infinity(),
-                                std::numeric_limits<long double>::quiet_NaN()}) {
+    for (const long double v :
+         {1e19L, -1e19L, 9223372036854775808.0L, -9223372036854775809.0L, std::numeric_limits<long double>::infinity(),
+          std::numeric_limits<long double>::quiet_NaN()}) {
         const Error e = errorOf([&] { (void)Round(v); });
         EXPECT_EQ(e.kind(), ErrorKind::EInvalidOp);
         EXPECT_EQ(e.message(), "Invalid floating point operation");

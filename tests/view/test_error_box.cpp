@@ -39,9 +39,15 @@ std::optional<SeenBox> closeNextBox(const std::function<void()>& action)
             QTimer::singleShot(0, closer);  // not shown yet: look again
             return;
         }
-        seen = SeenBox{box->text(),         box->windowTitle(),       box->icon(),
-                       box->standardButtons(), box->buttons().size(), box->textFormat(),
-                       box->windowModality(), box->parentWidget(),     QWidget::mouseGrabber()};
+        seen = SeenBox{box->text(),
+                       box->windowTitle(),
+                       box->icon(),
+                       box->standardButtons(),
+                       box->buttons().size(),
+                       box->textFormat(),
+                       box->windowModality(),
+                       box->parentWidget(),
+                       QWidget::mouseGrabber()};
         box->button(QMessageBox::Ok)->click();
     };
     QTimer::singleShot(0, closer);
@@ -52,9 +58,8 @@ std::optional<SeenBox> closeNextBox(const std::function<void()>& action)
 TEST(ErrorBox, ShowsTheMessageAsPlainTextWithOneOkButton)
 {
     QWidget owner;
-    const auto seen = closeNextBox([&] {
-        showErrorBox(&owner, QStringLiteral("Tarvinel"), QStringLiteral("<b>5,5</b> & more."));
-    });
+    const auto seen =
+        closeNextBox([&] { showErrorBox(&owner, QStringLiteral("Tarvinel"), QStringLiteral("<b>5,5</b> & more.")); });
     ASSERT_TRUE(seen.has_value());
     EXPECT_EQ(seen->text, QStringLiteral("<b>5,5</b> & more."));
     EXPECT_EQ(seen->textFormat, Qt::PlainText);

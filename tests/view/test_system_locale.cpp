@@ -19,11 +19,8 @@ TEST(NumberFormatOf, TakesTheLocalesSeparators)
         char32_t group;
     };
     const std::array cases{
-        Case{"pt_BR", U',', U'.'},
-        Case{"en_US", U'.', U','},
-        Case{"de_DE", U',', U'.'},
-        Case{"C", U'.', U','},
-        Case{"ar_EG", U'\u066B', U'\u066C'},  // beyond ASCII, one code point each
+        Case{"pt_BR", U',', U'.'}, Case{"en_US", U'.', U','},           Case{"de_DE", U',', U'.'},
+        Case{"C", U'.', U','},     Case{"ar_EG", U'\u066B', U'\u066C'},  // beyond ASCII, one code point each
     };
     for (const Case& c : cases) {
         const NumberFormat format = numberFormatOf(QLocale(QString::fromLatin1(c.name)));
@@ -45,8 +42,7 @@ protected:
 {
     numberFormat() = NumberFormat{U'#', U'#'};
     loadSystemNumberFormat();
-    std::fprintf(stderr, "decimal=%u group=%u\n",
-                 static_cast<unsigned>(numberFormat().DecimalSeparator),
+    std::fprintf(stderr, "decimal=%u group=%u\n", static_cast<unsigned>(numberFormat().DecimalSeparator),
                  static_cast<unsigned>(numberFormat().ThousandSeparator));
     std::exit(0);
 }
@@ -90,8 +86,7 @@ TEST_F(SystemNumberFormat, LoadsTheNumericLocaleTheUserChose)
         setOrUnset("LC_NUMERIC", c.lcNumeric);
         setOrUnset("LANG", c.lang);
         EXPECT_EXIT(loadAndShow(), testing::ExitedWithCode(0), c.loaded)
-            << (c.lcAll ? c.lcAll : "-") << " " << (c.lcNumeric ? c.lcNumeric : "-") << " "
-            << (c.lang ? c.lang : "-");
+            << (c.lcAll ? c.lcAll : "-") << " " << (c.lcNumeric ? c.lcNumeric : "-") << " " << (c.lang ? c.lang : "-");
     }
     for (std::size_t i = 0; i < 3; ++i) setOrUnset(names[i], wasSet[i] ? saved[i].c_str() : nullptr);
 }
