@@ -13,9 +13,9 @@
 
 #include "alloc_counter.hpp"
 #include "headless_world.hpp"
-#include "model/curves.hpp"
-#include "numeric/errors.hpp"
-#include "view/conversions.hpp"
+#include "curves.hpp"
+#include "errors.hpp"
+#include "conversions.hpp"
 
 namespace tarvinel::bench {
 namespace {

@@ -16,8 +16,8 @@
 
 #include "alloc_counter.hpp"
 #include "headless_world.hpp"
-#include "numeric/errors.hpp"
-#include "view/chart_widget.hpp"
+#include "errors.hpp"
+#include "chart_widget.hpp"
 
 namespace tarvinel::bench {
 namespace {

@@ -8,11 +8,11 @@
 #include <string>
 #include <string_view>
 
-#include "model/form_port.hpp"
-#include "model/phase_times.hpp"
-#include "model/sim_state.hpp"
-#include "model/sweep.hpp"
-#include "numeric/errors.hpp"
+#include "form_port.hpp"
+#include "phase_times.hpp"
+#include "sim_state.hpp"
+#include "sweep.hpp"
+#include "errors.hpp"
 
 namespace tarvinel::bench {
 

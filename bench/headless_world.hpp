@@ -7,10 +7,10 @@
 #include <string>
 #include <utility>
 
-#include "model/form_port.hpp"
-#include "model/simulator.hpp"
-#include "view/chart.hpp"
-#include "view/number_format.hpp"
+#include "form_port.hpp"
+#include "simulator.hpp"
+#include "chart.hpp"
+#include "number_format.hpp"
 
 namespace tarvinel::bench {
 

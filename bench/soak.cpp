@@ -31,7 +31,7 @@
 #include "alloc_counter.hpp"
 #include "handler_checks.hpp"
 #include "headless_world.hpp"
-#include "numeric/errors.hpp"
+#include "errors.hpp"
 
 namespace tarvinel::bench {
 namespace {

@@ -13,9 +13,9 @@
 #include <string_view>
 
 #include "fuzz_support.hpp"
-#include "numeric/errors.hpp"
-#include "numeric/real.hpp"
-#include "view/conversions.hpp"
+#include "errors.hpp"
+#include "real.hpp"
+#include "conversions.hpp"
 
 namespace tarvinel::fuzz {
 namespace {

@@ -16,11 +16,11 @@
 
 #include "fuzz_support.hpp"
 #include "handler_checks.hpp"
-#include "model/form_port.hpp"
-#include "model/simulator.hpp"
-#include "numeric/errors.hpp"
-#include "view/chart.hpp"
-#include "view/chart_layout.hpp"
+#include "form_port.hpp"
+#include "simulator.hpp"
+#include "errors.hpp"
+#include "chart.hpp"
+#include "chart_layout.hpp"
 
 namespace tarvinel::fuzz {
 namespace {

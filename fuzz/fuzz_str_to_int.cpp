@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "fuzz_support.hpp"
-#include "numeric/errors.hpp"
-#include "view/conversions.hpp"
+#include "errors.hpp"
+#include "conversions.hpp"
 
 namespace tarvinel::fuzz {
 namespace {

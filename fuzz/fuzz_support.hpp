@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "view/number_format.hpp"
+#include "number_format.hpp"
 
 namespace tarvinel::fuzz {
 

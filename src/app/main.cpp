@@ -5,11 +5,11 @@
 #include <QFontDatabase>
 #include <QScreen>
 
-#include "app/main_window.hpp"
-#include "model/sim_state.hpp"
-#include "view/chart.hpp"
-#include "view/error_box.hpp"
-#include "view/system_locale.hpp"
+#include "main_window.hpp"
+#include "sim_state.hpp"
+#include "chart.hpp"
+#include "error_box.hpp"
+#include "system_locale.hpp"
 
 namespace {
 

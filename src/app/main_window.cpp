@@ -1,4 +1,4 @@
-#include "app/main_window.hpp"
+#include "main_window.hpp"
 
 #include <QApplication>
 #include <algorithm>
@@ -10,10 +10,10 @@
 #include <QScopeGuard>
 #include <QTimer>
 
-#include "numeric/errors.hpp"
-#include "view/chart.hpp"
-#include "view/chart_widget.hpp"
-#include "view/error_report.hpp"
+#include "errors.hpp"
+#include "chart.hpp"
+#include "chart_widget.hpp"
+#include "error_report.hpp"
 
 namespace tarvinel {
 

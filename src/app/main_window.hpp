@@ -12,8 +12,8 @@
 #include <optional>
 #include <string>
 
-#include "model/form_port.hpp"
-#include "model/simulator.hpp"
+#include "form_port.hpp"
+#include "simulator.hpp"
 
 class QLabel;
 class QLineEdit;

@@ -1,6 +1,6 @@
-#include "batch/command_line.hpp"
+#include "command_line.hpp"
 
-#include "batch/utf8.hpp"
+#include "utf8.hpp"
 
 namespace tarvinel {
 

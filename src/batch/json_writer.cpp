@@ -1,9 +1,9 @@
-#include "batch/json_writer.hpp"
+#include "json_writer.hpp"
 
 #include <charconv>
 #include <cmath>
 
-#include "batch/utf8.hpp"
+#include "utf8.hpp"
 
 namespace tarvinel {
 

@@ -9,11 +9,11 @@
 #include <string_view>
 #include <vector>
 
-#include "batch/command_line.hpp"
-#include "batch/runner.hpp"
-#include "batch/script.hpp"
-#include "view/number_format.hpp"
-#include "view/system_locale.hpp"
+#include "command_line.hpp"
+#include "runner.hpp"
+#include "script.hpp"
+#include "number_format.hpp"
+#include "system_locale.hpp"
 
 namespace {
 

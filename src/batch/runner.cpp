@@ -1,10 +1,10 @@
-#include "batch/runner.hpp"
+#include "runner.hpp"
 
 #include <exception>
 
-#include "batch/json_writer.hpp"
-#include "numeric/errors.hpp"
-#include "view/error_report.hpp"
+#include "json_writer.hpp"
+#include "errors.hpp"
+#include "error_report.hpp"
 
 namespace tarvinel {
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <string_view>
 
-#include "batch/script.hpp"
-#include "model/form_port.hpp"
-#include "model/sim_state.hpp"
-#include "model/simulator.hpp"
-#include "view/chart.hpp"
+#include "script.hpp"
+#include "form_port.hpp"
+#include "sim_state.hpp"
+#include "simulator.hpp"
+#include "chart.hpp"
 
 namespace tarvinel {
 

@@ -1,10 +1,10 @@
-#include "batch/script.hpp"
+#include "script.hpp"
 
 #include <charconv>
 #include <cstdio>
 #include <optional>
 
-#include "batch/utf8.hpp"
+#include "utf8.hpp"
 
 namespace tarvinel {
 

@@ -21,7 +21,7 @@
 #include <variant>
 #include <vector>
 
-#include "model/form_port.hpp"
+#include "form_port.hpp"
 
 namespace tarvinel {
 

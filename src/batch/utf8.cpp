@@ -1,4 +1,4 @@
-#include "batch/utf8.hpp"
+#include "utf8.hpp"
 
 namespace tarvinel {
 

@@ -6,8 +6,8 @@
 // Both are built on Power, the real power of the simulator's arithmetic.
 #pragma once
 
-#include "model/sim_state.hpp"
-#include "numeric/real.hpp"
+#include "sim_state.hpp"
+#include "real.hpp"
 
 namespace tarvinel {
 

@@ -1,4 +1,4 @@
-#include "model/form_port.hpp"
+#include "form_port.hpp"
 
 namespace tarvinel {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "model/sim_state.hpp"
+#include "sim_state.hpp"
 
 namespace tarvinel {
 

@@ -1,9 +1,9 @@
-#include "model/phase_times.hpp"
+#include "phase_times.hpp"
 
 #include <string>
 
-#include "model/curves.hpp"
-#include "numeric/real.hpp"
+#include "curves.hpp"
+#include "real.hpp"
 
 namespace tarvinel {
 

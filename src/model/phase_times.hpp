@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-#include "model/sim_state.hpp"
+#include "sim_state.hpp"
 
 namespace tarvinel {
 

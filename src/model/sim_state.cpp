@@ -1,4 +1,4 @@
-#include "model/sim_state.hpp"
+#include "sim_state.hpp"
 
 namespace tarvinel {
 

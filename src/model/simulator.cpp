@@ -1,10 +1,10 @@
-#include "model/simulator.hpp"
+#include "simulator.hpp"
 
-#include "model/phase_times.hpp"
-#include "model/sweep.hpp"
-#include "numeric/real.hpp"
-#include "view/chart.hpp"
-#include "view/conversions.hpp"
+#include "phase_times.hpp"
+#include "sweep.hpp"
+#include "real.hpp"
+#include "chart.hpp"
+#include "conversions.hpp"
 
 namespace tarvinel {
 

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "model/form_port.hpp"
-#include "model/sim_state.hpp"
+#include "form_port.hpp"
+#include "sim_state.hpp"
 
 namespace tarvinel {
 

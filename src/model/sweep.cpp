@@ -1,12 +1,12 @@
-#include "model/sweep.hpp"
+#include "sweep.hpp"
 
 #include <optional>
 #include <string>
 
-#include "model/curves.hpp"
-#include "numeric/real.hpp"
-#include "view/chart.hpp"
-#include "view/conversions.hpp"
+#include "curves.hpp"
+#include "real.hpp"
+#include "chart.hpp"
+#include "conversions.hpp"
 
 namespace tarvinel {
 

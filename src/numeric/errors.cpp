@@ -1,4 +1,4 @@
-#include "numeric/errors.hpp"
+#include "errors.hpp"
 
 namespace tarvinel {
 

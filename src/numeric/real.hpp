@@ -20,7 +20,7 @@
 #include <cmath>
 #include <limits>
 
-#include "numeric/errors.hpp"
+#include "errors.hpp"
 
 static_assert(std::numeric_limits<long double>::digits == 64 && std::numeric_limits<long double>::max_exponent == 16384,
               "Tarvinel needs long double to be the x87 80-bit extended format");

@@ -1,4 +1,4 @@
-#include "app/main_window.hpp"
+#include "main_window.hpp"
 
 #include <QApplication>
 #include <QLabel>
@@ -12,10 +12,10 @@
 #include <gtest/gtest.h>
 #include <vector>
 
-#include "view/chart.hpp"
-#include "view/chart_widget.hpp"
-#include "view/error_box.hpp"
-#include "view/number_format.hpp"
+#include "chart.hpp"
+#include "chart_widget.hpp"
+#include "error_box.hpp"
+#include "number_format.hpp"
 
 namespace tarvinel {
 namespace {

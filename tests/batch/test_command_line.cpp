@@ -1,11 +1,11 @@
-#include "batch/command_line.hpp"
+#include "command_line.hpp"
 
 #include <array>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
-#include "batch/script.hpp"
+#include "script.hpp"
 
 namespace tarvinel {
 namespace {

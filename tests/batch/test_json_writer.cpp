@@ -1,4 +1,4 @@
-#include "batch/json_writer.hpp"
+#include "json_writer.hpp"
 
 #include <QByteArray>
 #include <QJsonDocument>

@@ -1,4 +1,4 @@
-#include "batch/runner.hpp"
+#include "runner.hpp"
 
 #include <QByteArray>
 #include <QJsonArray>
@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "model/simulator.hpp"
-#include "view/number_format.hpp"
+#include "simulator.hpp"
+#include "number_format.hpp"
 
 namespace tarvinel {
 namespace {

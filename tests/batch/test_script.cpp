@@ -1,4 +1,4 @@
-#include "batch/script.hpp"
+#include "script.hpp"
 
 #include <array>
 #include <gtest/gtest.h>

@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 #include <string>
 
-#include "model/form_port.hpp"
-#include "model/simulator.hpp"
-#include "model/sweep.hpp"
-#include "numeric/errors.hpp"
-#include "view/chart.hpp"
-#include "view/number_format.hpp"
+#include "form_port.hpp"
+#include "simulator.hpp"
+#include "sweep.hpp"
+#include "errors.hpp"
+#include "chart.hpp"
+#include "number_format.hpp"
 
 namespace tarvinel::testing {
 

@@ -1,4 +1,4 @@
-#include "model/curves.hpp"
+#include "curves.hpp"
 
 #include <array>
 #include <cfloat>

@@ -1,4 +1,4 @@
-#include "model/phase_times.hpp"
+#include "phase_times.hpp"
 
 #include <array>
 #include <cstdio>
@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 #include <string>
 
-#include "numeric/errors.hpp"
-#include "view/conversions.hpp"
-#include "view/number_format.hpp"
+#include "errors.hpp"
+#include "conversions.hpp"
+#include "number_format.hpp"
 
 namespace tarvinel {
 namespace {

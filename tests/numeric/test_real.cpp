@@ -1,4 +1,4 @@
-#include "numeric/real.hpp"
+#include "real.hpp"
 
 #include <cfloat>
 #include <gtest/gtest.h>

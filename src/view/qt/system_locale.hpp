@@ -11,7 +11,7 @@
 #include <QLocale>
 #include <QObject>
 
-#include "view/number_format.hpp"
+#include "number_format.hpp"
 
 class QEvent;
 

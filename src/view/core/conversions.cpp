@@ -1,12 +1,12 @@
-#include "view/conversions.hpp"
+#include "conversions.hpp"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
 
-#include "numeric/errors.hpp"
-#include "view/number_format.hpp"
+#include "errors.hpp"
+#include "number_format.hpp"
 
 namespace tarvinel {
 

@@ -1,9 +1,9 @@
-#include "view/chart.hpp"
+#include "chart.hpp"
 
 #include <cmath>
 #include <utility>
 
-#include "numeric/errors.hpp"
+#include "errors.hpp"
 
 namespace tarvinel {
 

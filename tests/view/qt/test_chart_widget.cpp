@@ -1,4 +1,4 @@
-#include "view/chart_widget.hpp"
+#include "chart_widget.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,8 @@
 #include <random>
 #include <vector>
 
-#include "view/chart.hpp"
-#include "view/chart_layout.hpp"
+#include "chart.hpp"
+#include "chart_layout.hpp"
 
 // Colours in failure messages.
 void PrintTo(const QColor& c, std::ostream* os)

@@ -1,4 +1,4 @@
-#include "view/chart_layout.hpp"
+#include "chart_layout.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "view/chart.hpp"
-#include "view/number_format.hpp"
+#include "chart.hpp"
+#include "number_format.hpp"
 
 namespace tarvinel {
 namespace {

@@ -1,4 +1,4 @@
-#include "view/number_format.hpp"
+#include "number_format.hpp"
 
 namespace tarvinel {
 

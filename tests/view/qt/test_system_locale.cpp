@@ -1,4 +1,4 @@
-#include "view/system_locale.hpp"
+#include "system_locale.hpp"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -1,6 +1,6 @@
-#include "view/error_report.hpp"
+#include "error_report.hpp"
 
-#include "numeric/errors.hpp"
+#include "errors.hpp"
 
 namespace tarvinel {
 

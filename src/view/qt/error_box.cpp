@@ -1,11 +1,11 @@
-#include "view/error_box.hpp"
+#include "error_box.hpp"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QString>
 #include <QWidget>
 
-#include "view/error_report.hpp"
+#include "error_report.hpp"
 
 namespace tarvinel {
 

@@ -1,11 +1,11 @@
-#include "view/error_report.hpp"
+#include "error_report.hpp"
 
 #include <array>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <string>
 
-#include "numeric/errors.hpp"
+#include "errors.hpp"
 
 namespace tarvinel {
 namespace {

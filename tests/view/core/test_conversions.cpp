@@ -1,4 +1,4 @@
-#include "view/conversions.hpp"
+#include "conversions.hpp"
 
 #include <array>
 #include <cfloat>
@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 #include <string>
 
-#include "numeric/errors.hpp"
-#include "view/number_format.hpp"
+#include "errors.hpp"
+#include "number_format.hpp"
 
 namespace tarvinel {
 namespace {

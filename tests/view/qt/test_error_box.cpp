@@ -1,4 +1,4 @@
-#include "view/error_box.hpp"
+#include "error_box.hpp"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -10,7 +10,7 @@
 #include <optional>
 #include <stdexcept>
 
-#include "numeric/errors.hpp"
+#include "errors.hpp"
 
 namespace tarvinel {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "numeric/real.hpp"
+#include "real.hpp"
 
 namespace tarvinel {
 

@@ -1,4 +1,4 @@
-#include "view/chart.hpp"
+#include "chart.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <limits>
 #include <random>
 
-#include "numeric/errors.hpp"
+#include "errors.hpp"
 
 namespace tarvinel {
 namespace {

@@ -1,34 +1,23 @@
-#include "view/chart_widget.hpp"
+#include "chart_painter.hpp"
 
-#include <QFontMetrics>
-#include <QMouseEvent>
-#include <QPaintEvent>
+#include <QColor>
 #include <QPainter>
 #include <QPen>
 #include <QRect>
 #include <QString>
 #include <QTransform>
 #include <algorithm>
-#include <cstdlib>
 
 namespace tarvinel {
+
+int QtTextMetrics::textWidth(std::string_view utf8) const
+{
+    return metrics_.horizontalAdvance(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+}
 
 namespace {
 
 using namespace chart_look;
-
-class QtTextMetrics final : public TextMetrics {
-public:
-    explicit QtTextMetrics(const QFont& font) : metrics_(font) {}
-    [[nodiscard]] int textWidth(std::string_view utf8) const override
-    {
-        return metrics_.horizontalAdvance(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
-    }
-    [[nodiscard]] int textHeight() const override { return metrics_.height(); }
-
-private:
-    QFontMetrics metrics_;
-};
 
 QRect toQRect(PixelRect r) { return QRect(r.left, r.top, r.width, r.height); }
 QColor toQColor(Rgb c) { return QColor(c.r, c.g, c.b); }
@@ -148,127 +137,6 @@ void drawThickPolyline(QPainter& painter, std::span<const QPoint> points, int wi
         }
     }
     painter.setTransform(base);
-}
-
-void paintChart(QPainter& painter, const Chart& chart, QSize size)
-{
-    ChartPainter once;
-    once.paint(painter, chart, size);
-}
-
-ChartWidget::ChartWidget(Chart& chart, QWidget* parent) : QWidget(parent), chart_(chart)
-{
-    setObjectName(QStringLiteral("Chart1"));
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    chart_.setRepaintListener([this] { update(); });
-    update();
-}
-
-ChartWidget::~ChartWidget() { chart_.setRepaintListener(nullptr); }
-
-const ChartFrame& ChartWidget::currentFrame()
-{
-    mouseLayout_.updateFrame(chart_, width(), height(), QtTextMetrics(font()));
-    return mouseLayout_.frame();
-}
-
-void ChartWidget::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    painter_.paint(p, chart_, size());
-    if (drag_ == Drag::Zoom) {
-        // The rectangle being dragged.
-        p.setPen(QPen(Qt::black, 1, Qt::DotLine));
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(QRect(dragStart_, dragNow_).normalized());
-    }
-    chart_.repainted();
-}
-
-void ChartWidget::mousePressEvent(QMouseEvent* event)
-{
-    if (drag_ != Drag::None) return;
-    if (event->button() == Qt::LeftButton)
-        drag_ = Drag::Zoom;
-    else if (event->button() == Qt::RightButton)
-        drag_ = Drag::Scroll;
-    else
-        return;
-    dragStart_ = dragNow_ = event->position().toPoint();
-    event->accept();
-}
-
-void ChartWidget::mouseMoveEvent(QMouseEvent* event)
-{
-    const QPoint at = event->position().toPoint();
-    if (drag_ == Drag::Zoom) {
-        dragNow_ = at;
-        update();
-    } else if (drag_ == Drag::Scroll) {
-        scrollBy(dragNow_, at);
-        dragNow_ = at;
-    }
-}
-
-void ChartWidget::mouseReleaseEvent(QMouseEvent* event)
-{
-    const QPoint at = event->position().toPoint();
-    if (drag_ == Drag::Zoom && event->button() == Qt::LeftButton) {
-        drag_ = Drag::None;
-        const int dx = at.x() - dragStart_.x();
-        const int dy = at.y() - dragStart_.y();
-        if (std::abs(dx) > kZoomThreshold && std::abs(dy) > kZoomThreshold) {
-            if (dx > 0)
-                zoomTo(dragStart_, at);
-            else
-                undoZoom();
-        }
-        update();
-    } else if (drag_ == Drag::Scroll && event->button() == Qt::RightButton) {
-        scrollBy(dragNow_, at);
-        drag_ = Drag::None;
-    }
-}
-
-void ChartWidget::saveRanges()
-{
-    if (saved_) return;
-    saved_ = Ranges{chart_.BottomAxis.Minimum(), chart_.BottomAxis.Maximum(), chart_.LeftAxis.Minimum(),
-                    chart_.LeftAxis.Maximum()};
-}
-
-void ChartWidget::zoomTo(QPoint from, QPoint to)
-{
-    const ChartFrame& f = currentFrame();
-    // Both mappings are read before either axis changes.
-    const double x0 = f.x.value(std::min(from.x(), to.x()));
-    const double x1 = f.x.value(std::max(from.x(), to.x()));
-    const double y0 = f.y.value(std::max(from.y(), to.y()));  // rows grow downward
-    const double y1 = f.y.value(std::min(from.y(), to.y()));
-    saveRanges();
-    chart_.BottomAxis.setRange(x0, x1);
-    chart_.LeftAxis.setRange(y0, y1);
-}
-
-void ChartWidget::undoZoom()
-{
-    if (!saved_) return;
-    const Ranges r = *saved_;
-    saved_.reset();
-    chart_.BottomAxis.setRange(r.bottomMin, r.bottomMax);
-    chart_.LeftAxis.setRange(r.leftMin, r.leftMax);
-}
-
-// The chart follows the mouse: the values under the pointer move with it.
-void ChartWidget::scrollBy(QPoint from, QPoint to)
-{
-    if (from == to) return;
-    const ChartFrame& f = currentFrame();
-    const double dx = f.x.value(from.x()) - f.x.value(to.x());
-    const double dy = f.y.value(from.y()) - f.y.value(to.y());
-    saveRanges();
-    chart_.BottomAxis.setRange(chart_.BottomAxis.Minimum() + dx, chart_.BottomAxis.Maximum() + dx);
-    chart_.LeftAxis.setRange(chart_.LeftAxis.Minimum() + dy, chart_.LeftAxis.Maximum() + dy);
 }
 
 }  // namespace tarvinel

@@ -1,0 +1,57 @@
+// The chart painter: draws a chart's data (chart.hpp) with the layout of
+// chart_layout.hpp onto any QPainter -- a widget, a QImage, an SVG or a PDF
+// -- so that a test can render the chart into an image and look at single
+// pixels, and an exported picture is what the window shows.
+#pragma once
+
+#include <QFontMetrics>
+#include <QPoint>
+#include <QSize>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "chart.hpp"
+#include "chart_layout.hpp"
+
+class QColor;
+class QPainter;
+
+namespace tarvinel {
+
+// Draws a chart onto any painter, keeping its buffers between paints: once
+// the series have reached their usual length, a paint allocates nothing
+// per point. The order is the chart's: background and border, legend, axes
+// with ticks and labels, then Series1 to Series4, each over the ones
+// before it, clipped to the plot rectangle widened by a pixel above and
+// below.
+class ChartPainter {
+public:
+    void paint(QPainter& painter, const Chart& chart, QSize size);
+    // The layout of the last paint.
+    [[nodiscard]] const ChartLayout& layout() const noexcept { return layout_; }
+
+private:
+    ChartLayout layout_;
+    std::vector<QPoint> points_;
+};
+
+// Strokes a solid polyline `width` pixels thick as a width x width square
+// swept along its one-pixel path: the one-pixel path drawn once for every
+// offset of the square. A wide QPen would round the ends and joins, but its
+// stroker grows costly on the dense zigzag of a long reduced series; this
+// costs `width` squared cheap passes at any density.
+void drawThickPolyline(QPainter& painter, std::span<const QPoint> points, int width, const QColor& colour);
+
+// Text sizes in a Qt font, for the layout.
+class QtTextMetrics final : public TextMetrics {
+public:
+    explicit QtTextMetrics(const QFont& font) : metrics_(font) {}
+    [[nodiscard]] int textWidth(std::string_view utf8) const override;
+    [[nodiscard]] int textHeight() const override { return metrics_.height(); }
+
+private:
+    QFontMetrics metrics_;
+};
+
+}  // namespace tarvinel
