@@ -17,7 +17,7 @@
 #include "alloc_counter.hpp"
 #include "headless_world.hpp"
 #include "errors.hpp"
-#include "chart_widget.hpp"
+#include "chart_painter.hpp"
 
 namespace tarvinel::bench {
 namespace {
