@@ -24,9 +24,12 @@ namespace {
 
 constexpr QSize kChartSize{951, 390};
 
-void paintLoop(benchmark::State& state, const Chart& chart)
+// Paints into an image scaled by `ratio` device pixels a layout pixel, as a
+// screen of 96 dpi times `ratio` would.
+void paintLoop(benchmark::State& state, const Chart& chart, double ratio = 1)
 {
-    QImage image(kChartSize, QImage::Format_ARGB32_Premultiplied);
+    QImage image(kChartSize * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
     ChartPainter painter;
     {
         QPainter p(&image);
@@ -60,6 +63,21 @@ void BM_PaintDefaults(benchmark::State& state)
     paintLoop(state, w.chart);
 }
 BENCHMARK(BM_PaintDefaults)->Arg(240)->Arg(624)->Unit(benchmark::kMicrosecond);
+
+// The recession of a default run on a screen scaled by Arg / 10: 1.5 and 2.
+void BM_PaintDefaultsScaled(benchmark::State& state)
+{
+    HeadlessWorld w;
+    w.startWith({});
+    try {
+        for (int i = 0; i < 624; ++i) w.sim.Timer1Timer();
+    } catch (const Error& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+    paintLoop(state, w.chart, static_cast<double>(state.range(0)) / 10);
+}
+BENCHMARK(BM_PaintDefaultsScaled)->Arg(15)->Arg(20)->Unit(benchmark::kMicrosecond);
 
 // `Args` points in Series1 and in Series2 over a run as long as the longer:
 // a wedge of bars falling from 2 to 0 and a depth profile below the ground

@@ -86,6 +86,21 @@ std::size_t barSlots(const Chart& chart) noexcept
 
 // --- The whole layout -----------------------------------------------------------------
 
+std::array<PixelRect, 2 * kMarkerRadius> markerDisc(PixelPoint centre) noexcept
+{
+    // In half pixels: the centre of the pixel o columns right of the point
+    // lies (2o + 1) halves from it, and likewise down the rows.
+    constexpr int r = kMarkerRadius;
+    std::array<PixelRect, 2 * r> rows{};
+    for (int j = 0; j < 2 * r; ++j) {
+        const int dy = 2 * (j - r) + 1;
+        int halfWidth = 0;
+        while (halfWidth < r && (2 * halfWidth + 1) * (2 * halfWidth + 1) + dy * dy <= 4 * r * r) ++halfWidth;
+        rows[static_cast<std::size_t>(j)] = PixelRect{centre.x - halfWidth, centre.y - r + j, 2 * halfWidth, 1};
+    }
+    return rows;
+}
+
 void ChartLayout::labelAxis(AxisGeometry& axis, const Axis& source, const AxisMapping& map, int lengthPx,
                             int largestLabelPx, const TextMetrics& metrics)
 {
@@ -101,13 +116,12 @@ void ChartLayout::labelAxis(AxisGeometry& axis, const Axis& source, const AxisMa
     // longer differ (a huge range end): stop there.
     constexpr double kMaxLabels = 1000;
     const double count = std::min(last - first + 1, kMaxLabels);
-    const int textHeight = metrics.textHeight();
     for (double i = 0; i < count; ++i) {
         AxisLabel& label = axis.labels.emplace_back();
         label.value = (first + i) * step;
         label.position = map.pixel(label.value);
         label.text = formatAxisLabel(label.value);
-        label.box = PixelRect{0, 0, metrics.textWidth(label.text), textHeight};
+        label.box = PixelRect{0, 0, metrics.textWidth(label.text), kTextHeight};
     }
 }
 
@@ -148,7 +162,7 @@ void ChartLayout::placeAxis(AxisGeometry& axis, bool horizontal)
 
 void ChartLayout::layoutLegend(const Chart& chart, const TextMetrics& metrics)
 {
-    const int h = metrics.textHeight();
+    const int h = kTextHeight;
     frame_.legend.clear();
     int x = kLegendLeft + kLegendPadding;
     const int y = kLegendTop + kLegendPadding;
@@ -168,13 +182,13 @@ void ChartLayout::updateFrame(const Chart& chart, int width, int height, const T
     ChartFrame& f = frame_;
     f.width = width;
     f.height = height;
-    const int bottomRoom = bottomAxisRoom(metrics.textHeight());
+    const int bottomRoom = bottomAxisRoom(kTextHeight);
 
     // The plot's height does not depend on the room at the left, so the
     // vertical axis is labelled first and its widest label sets that room.
     f.plot = plotRect(width, height, 0, bottomRoom);
     f.y = AxisMapping(chart.LeftAxis.Minimum(), chart.LeftAxis.Maximum(), f.plot.bottom(), f.plot.height, true);
-    labelAxis(f.leftAxis, chart.LeftAxis, f.y, f.plot.height, metrics.textHeight(), metrics);
+    labelAxis(f.leftAxis, chart.LeftAxis, f.y, f.plot.height, kTextHeight, metrics);
     int widest = 0;
     for (const AxisLabel& l : f.leftAxis.labels) widest = std::max(widest, l.box.width);
 

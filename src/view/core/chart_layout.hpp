@@ -17,6 +17,7 @@
 // in pixels (an 880-pixel-wide plot spans 881 columns).
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <span>
 #include <string>
@@ -104,6 +105,13 @@ struct SeriesGeometry {
     std::vector<PixelPoint> line;   // one polyline with the series's pen
     std::vector<PixelPoint> discs;  // centres of the marker discs
 };
+
+// The inflow marker's disc around the point `centre` (the corner between
+// four pixels, as every mapped point is): 16 pixels across and 16 high, 8
+// each side of the point and 8 above and below it, one rectangle a row.
+// A pixel belongs to the disc when its centre lies within the radius, so
+// the disc is the same whole pixels at every scale of the screen.
+[[nodiscard]] std::array<PixelRect, 2 * chart_look::kMarkerRadius> markerDisc(PixelPoint centre) noexcept;
 
 struct LegendEntry {
     const Series* series = nullptr;

@@ -3,6 +3,10 @@
 
 namespace tarvinel::chart_look {
 
+// The height of a line of text in the window's font, Tahoma 11 pixels high
+// with its leading: the layout sizes labels and legend by it, whatever a
+// particular font file measures.
+inline constexpr int kTextHeight = 13;
 inline constexpr int kMarginSidePercent = 3;  // of the chart's width, left and right
 inline constexpr int kMarginEndPercent = 4;   // of the chart's height, top and bottom
 inline constexpr int kAxisLineWidth = 2;
@@ -11,7 +15,7 @@ inline constexpr int kMinorTickLength = 1;        // one, midway between two lab
 inline constexpr int kLabelGap = 2;               // between a tick's end and its label
 inline constexpr double kLabelSeparation = 0.10;  // room kept between labels, share of a label
 inline constexpr int kBarWidthPercent = 70;       // of a bar's slot
-inline constexpr int kMarkerRadius = 8;           // the inflow marker: a disc 16 across
+inline constexpr int kMarkerRadius = 8;           // the inflow marker: a disc 16 by 16
 inline constexpr int kLegendLeft = 325;
 inline constexpr int kLegendTop = 1;
 inline constexpr int kLegendPadding = 3;

@@ -112,10 +112,8 @@ void ChartPainter::paint(QPainter& p, const Chart& chart, QSize size)
             }
         }
         if (!g.discs.empty()) {
-            p.setPen(Qt::NoPen);
-            p.setBrush(colour);
-            for (const PixelPoint& c : g.discs) p.drawEllipse(QPoint(c.x, c.y), kMarkerRadius, kMarkerRadius);
-            p.setBrush(Qt::NoBrush);
+            for (const PixelPoint& c : g.discs)
+                for (const PixelRect& row : markerDisc(c)) p.fillRect(toQRect(row), colour);
         }
     }
     p.restore();
@@ -124,8 +122,11 @@ void ChartPainter::paint(QPainter& p, const Chart& chart, QSize size)
 void drawThickPolyline(QPainter& painter, std::span<const QPoint> points, int width, const QColor& colour)
 {
     if (points.size() < 2 || width < 1) return;
+    // One pixel of the layout wide, not one of the device: on a screen
+    // scaled by 1.5 or 2 the copies then still touch and make one band.
     QPen pen(colour, 1);
-    pen.setCosmetic(true);
+    pen.setCosmetic(false);
+    pen.setCapStyle(Qt::SquareCap);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
     const QTransform base = painter.transform();

@@ -631,3 +631,75 @@ TEST(SeriesLayout, LongSeriesReduceToThePlotsColumns)
 
 }  // namespace
 }  // namespace tarvinel
+
+namespace tarvinel {
+namespace {
+
+// Tahoma 11 pixels high measures 11 in a font system (ascent 9, descent 2):
+// the layout must not let that crowd the vertical axis with labels.
+class ShortFontMetrics final : public TextMetrics {
+public:
+    [[nodiscard]] int textWidth(std::string_view utf8) const override { return 6 * static_cast<int>(utf8.size()); }
+    [[nodiscard]] int textHeight() const override { return 11; }
+};
+
+TEST(Frame, LabelsAreSpacedByTheLayoutsTextHeightWhateverTheFontMeasures)
+{
+    Chart chart;
+    chart.BottomAxis.setMaximum(300);
+    chart.LeftAxis.setMinimum(-50);
+    chart.BottomAxis.setPositionPercent(100 - 500.0 / 55);
+    for (const bool shortFont : {false, true}) {
+        SCOPED_TRACE(shortFont ? "a font 11 high" : "a font 13 high");
+        ChartLayout layout;
+        if (shortFont)
+            layout.updateFrame(chart, 951, 390, ShortFontMetrics{});
+        else
+            layout.updateFrame(chart, 951, 390, FixedMetrics{});
+        const AxisGeometry& left = layout.frame().leftAxis;
+        // 5, 0, -5 ... -50: twelve labels, each with its major tick.
+        EXPECT_EQ(left.step, 5);
+        ASSERT_EQ(left.labels.size(), 12U);
+        EXPECT_EQ(left.majorTicks.size(), 12U);
+        EXPECT_EQ(left.labels.front().value, -50);
+        EXPECT_EQ(left.labels.back().value, 5);
+        for (const AxisLabel& l : left.labels) EXPECT_EQ(l.box.height, 13) << l.text;
+        // The room below the plot and the legend's height follow the same 13.
+        EXPECT_EQ(layout.frame().plot.bottom(), 390 - 15 - 1 - (1 + 5 + 2 + 13));
+        EXPECT_EQ(layout.frame().legendBox.height, 13 + 2 * 3);
+    }
+    // The horizontal axis keeps its step: labels 21 pixels wide ("300" at 7
+    // a character) fit 37 times along the plot, so every 10 m.
+    ChartLayout layout;
+    layout.updateFrame(chart, 951, 390, FixedMetrics{});
+    EXPECT_EQ(layout.frame().bottomAxis.step, 10);
+    EXPECT_EQ(layout.frame().bottomAxis.labels.size(), 31U);
+}
+
+TEST(Marker, IsADiscSixteenPixelsAcrossAndSixteenHigh)
+{
+    const PixelPoint c{100, 50};
+    const auto rows = markerDisc(c);
+    // Rows 42 to 57, eight above the point and eight below.
+    ASSERT_EQ(rows.size(), 16U);
+    EXPECT_EQ(rows.front().top, 42);
+    EXPECT_EQ(rows.back().top, 57);
+    // Widths row by row: round, and the same upside down.
+    constexpr std::array<int, 16> kWidths{6, 10, 12, 14, 14, 16, 16, 16, 16, 16, 16, 14, 14, 12, 10, 6};
+    int left = c.x, right = c.x;
+    for (std::size_t j = 0; j < rows.size(); ++j) {
+        EXPECT_EQ(rows[j].top, 42 + static_cast<int>(j));
+        EXPECT_EQ(rows[j].height, 1);
+        EXPECT_EQ(rows[j].width, kWidths[j]) << "row " << j;
+        // Centred on the point: as many columns left of it as right.
+        EXPECT_EQ(c.x - rows[j].left, rows[j].right() - c.x) << "row " << j;
+        left = std::min(left, rows[j].left);
+        right = std::max(right, rows[j].right());
+    }
+    // Columns 92 to 107, eight each side of the point.
+    EXPECT_EQ(left, 92);
+    EXPECT_EQ(right, 108);
+}
+
+}  // namespace
+}  // namespace tarvinel

@@ -388,3 +388,108 @@ TEST_F(ChartWidgetTest, RepaintsOnceAfterChangesAndLetsGoOfTheChart)
 
 }  // namespace
 }  // namespace tarvinel
+
+namespace tarvinel {
+namespace {
+
+// On a screen scaled by 1, 1.5 or 2 the depth line is one solid band about
+// three layout pixels thick, never stripes with gaps between them.
+class ScaledPainting : public ::testing::TestWithParam<double> {};
+
+TEST_P(ScaledPainting, DepthLineIsOneSolidBand)
+{
+    const double ratio = GetParam();
+    Chart chart;
+    setAxesForRun(chart);
+    // Level, then falling steeply, then level again.
+    chart.Series2.AddXY(0, -20);
+    chart.Series2.AddXY(100, -20);
+    chart.Series2.AddXY(110, -40);
+    chart.Series2.AddXY(300, -40);
+
+    const QSize device(static_cast<int>(kChartSize.width() * ratio), static_cast<int>(kChartSize.height() * ratio));
+    QImage image(device, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::white);
+    ChartPainter painter;
+    {
+        QPainter p(&image);
+        painter.paint(p, chart, kChartSize);
+    }
+    const ChartFrame& f = painter.layout().frame();
+    // Down every device column across the line, the line's pixels form one
+    // run, as tall as three layout pixels scaled (give or take one at the
+    // joins of a fractional scale).
+    const auto runsIn = [&](int column, int& length) {
+        int runs = 0;
+        length = 0;
+        bool inside = false;
+        for (int y = 0; y < device.height(); ++y) {
+            const bool line = image.pixelColor(column, y) == kDepth;
+            if (line && !inside) ++runs;
+            inside = line;
+            length += line ? 1 : 0;
+        }
+        return runs;
+    };
+    for (const double x : {50.0, 200.0}) {
+        SCOPED_TRACE(x);
+        const int column = static_cast<int>(f.x.pixel(x) * ratio);
+        int length = 0;
+        EXPECT_EQ(runsIn(column, length), 1);
+        EXPECT_NEAR(length, 3 * ratio, 1.0);
+    }
+    // Across the steep stretch every column holds one run, no gaps.
+    for (int column = static_cast<int>(f.x.pixel(101) * ratio); column < static_cast<int>(f.x.pixel(109) * ratio);
+         ++column) {
+        int length = 0;
+        EXPECT_EQ(runsIn(column, length), 1) << "device column " << column;
+    }
+    // Along the level stretch, no row of the band has a hole.
+    const int top = static_cast<int>((f.y.pixel(-20) - 1) * ratio);
+    for (int y = top; y < top + static_cast<int>(3 * ratio) - 1; ++y) {
+        for (int column = static_cast<int>(f.x.pixel(10) * ratio); column < static_cast<int>(f.x.pixel(90) * ratio);
+             ++column)
+            ASSERT_EQ(image.pixelColor(column, y), kDepth) << "device pixel " << column << ", " << y;
+    }
+}
+
+// The marker covers 16 by 16 layout pixels at every scale.
+TEST_P(ScaledPainting, MarkerIsSixteenPixelsEachWay)
+{
+    const double ratio = GetParam();
+    Chart chart;
+    setAxesForRun(chart);
+    chart.Series4.AddXY(150, 2);
+    const QSize device(static_cast<int>(kChartSize.width() * ratio), static_cast<int>(kChartSize.height() * ratio));
+    QImage image(device, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::white);
+    ChartPainter painter;
+    {
+        QPainter p(&image);
+        painter.paint(p, chart, kChartSize);
+    }
+    // Within the plot, away from the legend's symbol of the marker.
+    const ChartFrame& f = painter.layout().frame();
+    int left = device.width(), right = -1, top = device.height(), bottom = -1;
+    for (int y = static_cast<int>(f.clip.top * ratio); y < static_cast<int>(f.clip.bottom() * ratio); ++y)
+        for (int x = static_cast<int>(f.clip.left * ratio); x < static_cast<int>(f.clip.right() * ratio); ++x)
+            if (image.pixelColor(x, y) == kMarker) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    EXPECT_EQ(right - left + 1, static_cast<int>(16 * ratio));
+    EXPECT_EQ(bottom - top + 1, static_cast<int>(16 * ratio));
+    // Where a layout pixel's edge falls inside a device pixel, that pixel
+    // may go either way.
+    EXPECT_NEAR(left, (f.x.pixel(150) - 8) * ratio, 1.0);
+    EXPECT_NEAR(top, (f.y.pixel(2) - 8) * ratio, 1.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(DevicePixelRatios, ScaledPainting, ::testing::Values(1.0, 1.5, 2.0));
+
+}  // namespace
+}  // namespace tarvinel
