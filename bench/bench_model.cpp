@@ -117,6 +117,32 @@ void BM_FirstTickAfterReset(benchmark::State& state)
 }
 BENCHMARK(BM_FirstTickAfterReset)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// The dearest ticks of the search: a requirement of 2000 mm on the default
+// soil, found in one tick after about 113,000 steps, and a search that never
+// ends (nothing infiltrates), stopped at its bound. Both must return well
+// inside the timer's 50 ms.
+void BM_FirstTickLongSearch(benchmark::State& state)
+{
+    HeadlessWorld w;
+    const bool endless = state.range(0) != 0;
+    if (endless) {
+        w.startWith({{EditBox::Edit4, "0"}, {EditBox::Edit6, "0"}});
+    } else {
+        w.startWith({{EditBox::Edit3, "2000"}});
+    }
+    for (auto _ : state) {
+        w.sim.Button3Click();
+        try {
+            w.sim.Timer1Timer();
+        } catch (const Error&) {
+            // the bound reached: the tick ends here, as in the window
+        }
+    }
+    state.counters["steps"] = static_cast<double>(Round(w.s.ReqTime / 0.05L));
+    state.SetLabel(endless ? "never ends, stopped at the bound" : "IRN 2000 mm");
+}
+BENCHMARK(BM_FirstTickLongSearch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 // A steady tick whose sweep visits every station of a run of L metres: the
 // advance front far past the tail (p = 10^8) and the inflow still on (IRN =
 // 500 puts Ti well ahead of the clock), with the clock held at its first step.

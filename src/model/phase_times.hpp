@@ -17,11 +17,14 @@
 
 namespace tarvinel {
 
-// Bounds on the two loops that nothing else ends. Ordinary inputs stay far
-// below them (a bare Kostiakov curve, TIE = 0, needs 38,808 search steps; the
-// iteration settles in a few dozen passes); reaching one raises
-// ELimitExceeded and ends the tick, which then returns in a few milliseconds.
-inline constexpr std::int32_t kMaxSearchSteps = 60000;
+// Bounds on the two loops that nothing else ends. A search of 300,000 steps
+// of 0.05 min reaches more than ten days of infiltration, so that any
+// ordinary requirement is found within one tick (2000 mm on the default
+// soil takes about 113,000 steps, a bare Kostiakov curve, TIE = 0, 38,808);
+// the depletion iteration settles in a few dozen passes. Reaching a bound
+// raises ELimitExceeded and ends the tick, which even then returns within
+// about 20 ms, well inside the timer's 50 ms period.
+inline constexpr std::int32_t kMaxSearchSteps = 300000;
 inline constexpr std::int32_t kMaxDepletionPasses = 5000;
 
 // FrontPos := p * Clock^r; AdvanceTime := (L / p)^(1 / r).

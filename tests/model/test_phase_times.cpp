@@ -1,6 +1,7 @@
 #include "phase_times.hpp"
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
@@ -318,10 +319,39 @@ TEST_F(PhaseTimes, SearchThatNeverEndsIsBounded)
         FAIL();
     } catch (const Error& e) {
         EXPECT_EQ(e.kind(), ErrorKind::ELimitExceeded);
-        EXPECT_STREQ(e.what(), "Required depth not reached within 60000 search steps");
+        EXPECT_STREQ(e.what(), "Required depth not reached within 300000 search steps");
     }
     // The progress made is kept, and the next call goes on from it.
-    EXPECT_NEAR(s.ReqTime, 3000.0, 1e-6);
+    EXPECT_NEAR(s.ReqTime, 15000.0, 1e-5);
+}
+
+// Requirements of up to a few days of infiltration are found in one call.
+TEST_F(PhaseTimes, HeavyRequirementsAreFoundWithinOneCall)
+{
+    struct Case {
+        const char* name;
+        double k, a, TIE, IRN;
+        double reqTimeNear;  // min
+    };
+    const std::array<Case, 2> cases{{
+        {"2000 mm on the default soil", 5.5, 0.2, 0.348, 2000, 5658.15},
+        {"200 mm on a slow soil", 1, 0.3, 0.05, 200, 3763.6},
+    }};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        s.ReqTime = 0;
+        s.ReqTimeDepth = 0;
+        s.k = c.k;
+        s.a = c.a;
+        s.TIE = c.TIE;
+        s.IRN = c.IRN;
+        ASSERT_NO_THROW(compute());
+        // The first step of 0.05 min past the crossing of the curve with IRN.
+        EXPECT_GT(s.ReqTimeDepth, c.IRN);
+        EXPECT_LE(c.k * std::pow(s.ReqTime - 0.05, c.a) + c.TIE * (s.ReqTime - 0.05), c.IRN);
+        EXPECT_NEAR(s.ReqTime, c.reqTimeNear, 0.05);
+        EXPECT_EQ(s.Tr, s.ReqTime + s.AdvanceTime);
+    }
 }
 
 TEST_F(PhaseTimes, DepletionIterationThatNeverSettlesIsBounded)
