@@ -34,8 +34,9 @@ QFont windowFont()
 
 int main(int argc, char** argv)
 {
-    // The layout is in pixels at 96 dpi and is not scaled to the screen.
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    // The layout is in pixels at 96 dpi; on a screen of higher density Qt
+    // scales it as a whole by the desktop's factor (Xft.dpi, QT_SCALE_FACTOR,
+    // QT_SCREEN_SCALE_FACTORS), and the painters draw sharp at that scale.
     QApplication app(argc, argv);
     QApplication::setFont(windowFont());
 
