@@ -284,3 +284,62 @@ TEST(MainWindowErrors, ALetterInTheBoxOfKDuringARunReportsOneBox)
 
 }  // namespace
 }  // namespace tarvinel
+
+namespace tarvinel {
+namespace {
+
+// What a student or a screen reader learns of the boxes without typing.
+TEST_F(MainWindowTest, BoxesExplainThemselvesAndLabelsNameThem)
+{
+    // Every parameter box says what it holds and in which unit.
+    EXPECT_EQ(edit("Edit4")->toolTip().toStdString(), "k — coeficiente de infiltração (mm/min^a)");
+    for (const char* name : {"Edit1", "Edit2", "Edit3", "Edit5", "Edit6", "Edit7", "Edit8"})
+        EXPECT_FALSE(edit(name)->toolTip().isEmpty()) << name;
+    // Every label is the buddy of the box it stands beside.
+    const std::array<std::pair<const char*, const char*>, 12> buddies{{
+        {"Label7", "Edit4"},
+        {"Label3", "Edit5"},
+        {"Label4", "Edit6"},
+        {"Label5", "Edit7"},
+        {"Label1", "Edit1"},
+        {"Label2", "Edit2"},
+        {"Label6", "Edit3"},
+        {"Label8", "Edit8"},
+        {"Label9", "Edit9"},
+        {"Label10", "Edit10"},
+        {"Label12", "Edit12"},
+        {"Label11", "Edit11"},
+    }};
+    for (const auto& [label, box] : buddies) EXPECT_EQ(find<QLabel>(label)->buddy(), edit(box)) << label;
+
+    // An output box's tooltip carries the whole value the narrow box cuts off.
+    window.simulator().Button1Click();
+    ticks(1);
+    EXPECT_EQ(edit("Edit10")->text().toStdString(), "47,5035223695729");
+    EXPECT_TRUE(edit("Edit10")->toolTip().endsWith(QStringLiteral(": 47,5035223695729")))
+        << edit("Edit10")->toolTip().toStdString();
+    EXPECT_TRUE(edit("Edit11")->toolTip().endsWith(QStringLiteral(": 53,667245831087")));
+}
+
+// The chart shows when the keyboard is on it.
+TEST_F(MainWindowTest, ChartShowsItsFocus)
+{
+    auto* chart1 = find<ChartWidget>("Chart1");
+    const auto framed = [&] {
+        const QImage image = chart1->grab().toImage();
+        const QColor highlight = chart1->palette().color(QPalette::Highlight);
+        int n = 0;
+        for (int x = 0; x < image.width(); ++x) n += image.pixelColor(x, 2) == highlight;
+        return n;
+    };
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    edit("Edit4")->setFocus();
+    EXPECT_EQ(framed(), 0);
+    chart1->setFocus();
+    ASSERT_TRUE(chart1->hasFocus());
+    EXPECT_GT(framed(), 100);
+}
+
+}  // namespace
+}  // namespace tarvinel

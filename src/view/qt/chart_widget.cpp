@@ -35,7 +35,25 @@ void ChartWidget::paintEvent(QPaintEvent*)
         p.setBrush(Qt::NoBrush);
         p.drawRect(QRect(dragStart_, dragNow_).normalized());
     }
+    if (hasFocus()) {
+        // The keyboard is on the chart: a dotted frame just inside its border.
+        p.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(rect().adjusted(2, 2, -3, -3));
+    }
     chart_.repainted();
+}
+
+void ChartWidget::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void ChartWidget::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void ChartWidget::mousePressEvent(QMouseEvent* event)
