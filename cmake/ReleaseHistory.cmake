@@ -17,8 +17,10 @@
 # for each release, "### Section" headings under it and "- " entries of
 # one line each.
 
-# "Thu, 10 Dec 2026 00:00:00 +0000" for "2026-12-10".
-function(_tarvinel_rfc2822_date iso out)
+# "Thu, 10 Dec 2026 12:00:00 +0000" for "2026-12-10", at `minutesBefore`
+# minutes before noon: releases of the same day are told apart by the time,
+# the newest the latest, as a Debian changelog requires.
+function(_tarvinel_rfc2822_date iso minutesBefore out)
   if(NOT iso MATCHES "^([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])$")
     message(FATAL_ERROR "CHANGELOG.md: '${iso}' is not a date written YYYY-MM-DD")
   endif()
@@ -38,7 +40,18 @@ function(_tarvinel_rfc2822_date iso out)
   set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
   list(GET days ${weekday} dayName)
   list(GET months ${index} monthName)
-  set(${out} "${dayName}, ${day} ${monthName} ${year} 00:00:00 +0000" PARENT_SCOPE)
+  math(EXPR minuteOfDay "12 * 60 - ${minutesBefore}")
+  math(EXPR hour "${minuteOfDay} / 60")
+  math(EXPR minute "${minuteOfDay} % 60")
+  string(LENGTH "${hour}" digits)
+  if(digits EQUAL 1)
+    set(hour "0${hour}")
+  endif()
+  string(LENGTH "${minute}" digits)
+  if(digits EQUAL 1)
+    set(minute "0${minute}")
+  endif()
+  set(${out} "${dayName}, ${day} ${monthName} ${year} ${hour}:${minute}:00 +0000" PARENT_SCOPE)
 endfunction()
 
 # Appends `text` to `var` as lines of at most 78 characters: the first one
@@ -78,10 +91,16 @@ function(tarvinel_release_history)
   set(newestVersion "")
   set(newestDate "")
   set(section "")
-  # Closes the entry of the release read so far.
+  # Closes the entry of the release read so far. The releases come newest
+  # first, so each one of a day already seen goes a minute earlier.
   macro(_tarvinel_close_release)
     if(version)
-      _tarvinel_rfc2822_date(${date} stamp)
+      string(MAKE_C_IDENTIFIER "seen_${date}" seen)
+      if(NOT DEFINED ${seen})
+        set(${seen} 0)
+      endif()
+      _tarvinel_rfc2822_date(${date} ${${seen}} stamp)
+      math(EXPR ${seen} "${${seen}} + 1")
       string(APPEND debian "\n -- ${H_MAINTAINER}  ${stamp}\n\n")
     endif()
   endmacro()
@@ -98,13 +117,12 @@ function(tarvinel_release_history)
       set(section "")
     elseif(version AND line MATCHES "^### (.+)$")
       set(section "${CMAKE_MATCH_1}")
-      string(APPEND debian "  * ${section}\n")
     elseif(version AND line MATCHES "^- (.+)$")
       if(NOT section)
         message(FATAL_ERROR "CHANGELOG.md: the entry '${CMAKE_MATCH_1}' of ${version} is under no ### heading")
       endif()
       string(REPLACE "`" "" entry "${CMAKE_MATCH_1}")
-      _tarvinel_wrap(debian "${entry}" "    - " "      ")
+      _tarvinel_wrap(debian "${section}: ${entry}" "  * " "    ")
     elseif(line MATCHES "^## ")
       _tarvinel_close_release()
       set(version "")
