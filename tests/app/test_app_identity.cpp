@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QImage>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -79,7 +80,11 @@ TEST_F(AppIdentity, F1ShowsTheVersionAndTheLicence)
         text = box->text() + '\n' + box->informativeText();
         box->accept();
     });
-    QTest::keyClick(&window, Qt::Key_F1);
+    // From inside a parameter box, where the user's focus usually is.
+    auto* box = window.findChild<QLineEdit*>("Edit4");
+    ASSERT_NE(box, nullptr);
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_F1);
     EXPECT_EQ(title, QStringLiteral("Sobre o Tarvinel"));
     EXPECT_TRUE(text.contains(QStringLiteral("Tarvinel %1").arg(QLatin1String(kVersion)))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("GPL-3.0-or-later"))) << text.toStdString();
@@ -92,7 +97,10 @@ TEST_F(AppIdentity, F1ShowsTheVersionAndTheLicence)
 TEST_F(AppIdentity, CtrlQClosesTheWindow)
 {
     showActive();
-    QTest::keyClick(&window, Qt::Key_Q, Qt::ControlModifier);
+    auto* box = window.findChild<QLineEdit*>("Edit2");
+    ASSERT_NE(box, nullptr);
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Q, Qt::ControlModifier);
     EXPECT_FALSE(window.isVisible());
 }
 
