@@ -54,3 +54,32 @@ ci-extra: deps-extra
 	scripts/sanitize.sh build-asan
 	scripts/fuzz.sh $(FUZZ_SECONDS) build-fuzz
 	scripts/soak.sh build-bench $(CI_SOAK_ARGS)
+
+# The Debian package (see README, Installing):
+# make package        the .deb of a Release build, in build-package/
+# make package-check  builds it, runs lintian, installs it, runs the
+#                     installed programs and removes it again (root or sudo)
+.PHONY: help deps-package package package-check
+.DEFAULT_GOAL := help
+
+help:
+	@echo "Tarvinel: make TARGET, where TARGET is one of"
+	@echo "  run            install what is missing, build, and open the window"
+	@echo "  test           install what is missing, build, and run every test headless"
+	@echo "  bench          Google Benchmark figures of the tick, the sweep and painting (Release)"
+	@echo "  soak           a million ticks with random edits; fails when memory grows"
+	@echo "  fuzz           each libFuzzer target for FUZZ_SECONDS (now $(FUZZ_SECONDS)) s (Clang 14)"
+	@echo "  sanitize       every test built with AddressSanitizer and UBSan, through CTest"
+	@echo "  package        the Debian package of a Release build, in build-package/"
+	@echo "  package-check  build the package, lintian, install it, run it, remove it"
+	@echo "  clean          remove the build folder $(BUILD)/"
+	@echo "Missing Debian packages are installed first, with sudo when you are not root."
+
+deps-package:
+	@scripts/install-deps.sh --package
+
+package: deps deps-package
+	scripts/package.sh build-package
+
+package-check: deps deps-package
+	scripts/package-check.sh build-package

@@ -9,13 +9,25 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-wine fonts-dejavu-core
   locales
+  desktop-file-utils appstream man-db
 )
 # With --extra, also what the fuzzers need beyond the build's own compiler:
 # Clang 14 and its runtime libraries (libFuzzer and the sanitizers).
 extra_packages=(clang-14 libclang-rt-14-dev)
-if [ "${1:-}" = "--extra" ]; then
-  packages+=("${extra_packages[@]}")
-fi
+# With --package, what building, checking and trying the Debian package
+# needs: dpkg-shlibdeps (dpkg-dev) and file for CPack, lintian, and a
+# virtual display to open the installed window.
+package_packages=(dpkg-dev file lintian xvfb xauth)
+for group in "$@"; do
+  case "$group" in
+    --extra) packages+=("${extra_packages[@]}") ;;
+    --package) packages+=("${package_packages[@]}") ;;
+    *)
+      echo "install-deps.sh: unknown group '$group' (--extra, --package)" >&2
+      exit 2
+      ;;
+  esac
+done
 if [ "${TARVINEL_EXTRA_PACKAGES:-}" != "" ]; then
   # shellcheck disable=SC2206
   packages+=(${TARVINEL_EXTRA_PACKAGES})

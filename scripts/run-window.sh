@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Opens the window. The layout's default texts are written with a decimal
 # comma, so unless the user has chosen a numeric locale of their own the
-# window starts with the Brazilian number format.
+# window starts with the Brazilian number format. The variable is handed to
+# the window through env rather than exported here: bash would try the
+# locale itself and warn when pt_BR is not generated, while Qt reads the
+# variable on its own and needs no generated locale.
 set -euo pipefail
 build=${1:-build}
 if [ ! -x "$build/src/app/tarvinel" ]; then
@@ -9,6 +12,6 @@ if [ ! -x "$build/src/app/tarvinel" ]; then
   exit 1
 fi
 if [ -z "${LC_ALL:-}" ] && [ -z "${LC_NUMERIC:-}" ]; then
-  export LC_NUMERIC=pt_BR.UTF-8
+  exec env LC_NUMERIC=pt_BR.UTF-8 "$build/src/app/tarvinel"
 fi
 exec "$build/src/app/tarvinel"

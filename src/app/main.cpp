@@ -1,15 +1,18 @@
-// Program start: the application, the number format from the user's
-// regional settings, the window with its creation handler, the event loop.
+// Program start: the command line, the application and its identity, the
+// number format from the user's regional settings, the window with its
+// creation handler, the event loop.
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
 #include <QScreen>
 
+#include "app_identity.hpp"
 #include "main_window.hpp"
 #include "sim_state.hpp"
 #include "chart.hpp"
 #include "error_box.hpp"
 #include "system_locale.hpp"
+#include "window_options.hpp"
 
 namespace {
 
@@ -34,10 +37,15 @@ QFont windowFont()
 
 int main(int argc, char** argv)
 {
+    // --help and --version answer without a display.
+    if (const auto status = tarvinel::answerInformationOptions(argc, argv)) return *status;
+
     // The layout is in pixels at 96 dpi; on a screen of higher density Qt
     // scales it as a whole by the desktop's factor (Xft.dpi, QT_SCALE_FACTOR,
     // QT_SCREEN_SCALE_FACTORS), and the painters draw sharp at that scale.
     QApplication app(argc, argv);
+    if (const auto status = tarvinel::refuseUnknownArguments(QCoreApplication::arguments())) return *status;
+    tarvinel::setApplicationIdentity();
     QApplication::setFont(windowFont());
 
     tarvinel::loadSystemNumberFormat();

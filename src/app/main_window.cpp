@@ -9,8 +9,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QShortcut>
 #include <QTimer>
 
+#include "app_identity.hpp"
 #include "errors.hpp"
 #include "chart.hpp"
 #include "chart_widget.hpp"
@@ -95,6 +97,15 @@ MainWindow::MainWindow(SimState& state, Chart& chart, ErrorReporter reporter, QW
 {
     buildLayout();
     wireEvents();
+    installShortcuts();
+}
+
+void MainWindow::installShortcuts()
+{
+    auto* about = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(about, &QShortcut::activated, this, [this] { showAboutBox(this); });
+    auto* quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
+    connect(quit, &QShortcut::activated, this, &QWidget::close);
 }
 
 MainWindow::~MainWindow() = default;

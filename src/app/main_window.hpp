@@ -56,6 +56,9 @@ protected:
 private:
     void buildLayout();
     void wireEvents();
+    // F1 opens the About box, Ctrl+Q closes the window; neither is a
+    // control of the layout nor runs a handler of the simulation.
+    void installShortcuts();
     enum class Origin { User, Timer };
     // Runs one handler; an error that escapes it is reported, one box at a time.
     void guarded(const std::function<void()>& handler, Origin origin = Origin::User);

@@ -38,6 +38,10 @@ CommandLine parseCommandLine(std::span<const std::string_view> args)
             line.help = true;
             return line;
         }
+        if (!optionsEnded && (arg == "--version" || arg == "-v")) {
+            line.version = true;
+            return line;
+        }
         if (!optionsEnded && arg == "--") {
             optionsEnded = true;
             continue;
@@ -81,6 +85,7 @@ std::string_view usageText() noexcept
            "  --thousand-separator C  the grouping mark, one character; by default that\n"
            "                          of your regional settings\n"
            "  -h, --help              print this help and exit\n"
+           "  -v, --version           print the version and exit\n"
            "\n"
            "The boxes start with the window's default texts (\"5,5\", \"0,2\", \"0,348\" and\n"
            "\"0,87\" need \",\" as the decimal separator) and the window's start-up runs.\n"

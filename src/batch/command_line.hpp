@@ -14,6 +14,7 @@ namespace tarvinel {
 
 struct CommandLine {
     bool help = false;
+    bool version = false;
     // Unset: the user's regional settings decide.
     std::optional<char32_t> decimalSeparator;
     std::optional<char32_t> thousandSeparator;
@@ -27,8 +28,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Reads the arguments after the program name. "--help" or "-h" anywhere
-// wins over everything after it.
+// Reads the arguments after the program name. "--help" or "-h", and
+// "--version" or "-v", win over everything after them.
 [[nodiscard]] CommandLine parseCommandLine(std::span<const std::string_view> args);
 
 // The text --help prints.

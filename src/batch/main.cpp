@@ -1,7 +1,8 @@
 // tarvinel-batch: runs a lesson script through the window's handlers without
 // a display and prints what the window would show as JSON lines.
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 #include <iostream>
 #include <iterator>
 #include <sstream>
@@ -14,6 +15,7 @@
 #include "script.hpp"
 #include "number_format.hpp"
 #include "system_locale.hpp"
+#include "tarvinel_version.hpp"
 
 namespace {
 
@@ -25,6 +27,20 @@ bool readAll(std::istream& in, std::string& text)
 {
     text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return !in.bad();
+}
+
+// Reads the whole file; 0, or the errno of the step that failed, so that the
+// user learns why ("No such file or directory", "Is a directory", ...).
+int readFile(const std::string& path, std::string& text)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return errno;
+    char buffer[65536];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
+    const int error = std::ferror(file) == 0 ? 0 : errno != 0 ? errno : EIO;
+    std::fclose(file);
+    return error;
 }
 
 }  // namespace
@@ -42,8 +58,13 @@ int main(int argc, char** argv)
         std::cerr << "tarvinel-batch: " << e.what() << "\nTry 'tarvinel-batch --help' for more information.\n";
         return kNothingRun;
     }
-    if (commandLine.help) {
-        std::cout << usageText() << std::flush;
+    if (commandLine.help || commandLine.version) {
+        if (commandLine.help) {
+            std::cout << usageText();
+        } else {
+            std::cout << "tarvinel-batch " << kVersion << '\n';
+        }
+        std::cout.flush();
         return std::cout ? kScriptRan : kOutputFailed;
     }
 
@@ -57,9 +78,8 @@ int main(int argc, char** argv)
     std::string source = "standard input";
     if (commandLine.scriptPath) {
         source = *commandLine.scriptPath;
-        std::ifstream file(source, std::ios::binary);
-        if (!file || !readAll(file, text)) {
-            std::cerr << "tarvinel-batch: cannot read the script '" << source << "'\n";
+        if (const int error = readFile(source, text); error != 0) {
+            std::cerr << "tarvinel-batch: cannot read the script '" << source << "': " << std::strerror(error) << '\n';
             return kNothingRun;
         }
     } else if (!readAll(std::cin, text)) {

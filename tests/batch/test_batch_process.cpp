@@ -15,6 +15,8 @@
 #include <sys/wait.h>
 #include <vector>
 
+#include "tarvinel_version.hpp"
+
 namespace {
 
 struct Outcome {
@@ -261,6 +263,10 @@ TEST_F(BatchProcess, TheCommandLineIsCheckedFirst)
         Case{{"--decimal-separator", ",,"}, 2, "", "exactly one character"},
         Case{{"a.txt", "b.txt"}, 2, "", "only one script"},
         Case{{"/nonexistent/lesson.txt"}, 2, "", "cannot read the script '/nonexistent/lesson.txt'"},
+        Case{{"/nonexistent/lesson.txt"}, 2, "", "'/nonexistent/lesson.txt': No such file or directory\n"},
+        Case{{"/"}, 2, "", "cannot read the script '/': Is a directory\n"},
+        Case{{"--version"}, 0, std::string("tarvinel-batch ") + tarvinel::kVersion + "\n", ""},
+        Case{{"x.txt", "--version", "--bogus"}, 0, std::string("tarvinel-batch ") + tarvinel::kVersion + "\n", ""},
     };
     for (const Case& c : cases) {
         const Outcome r = run("show\n", c.args);

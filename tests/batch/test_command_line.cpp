@@ -45,6 +45,7 @@ TEST(CommandLine, ReadsTheOptionsAndTheScript)
     for (const Case& c : cases) {
         const CommandLine line = parse(c.args);
         EXPECT_FALSE(line.help) << c.name;
+        EXPECT_FALSE(line.version) << c.name;
         EXPECT_EQ(line.decimalSeparator, c.decimal) << c.name;
         EXPECT_EQ(line.thousandSeparator, c.thousand) << c.name;
         EXPECT_EQ(line.scriptPath, c.script) << c.name;
@@ -57,6 +58,19 @@ TEST(CommandLine, HelpWinsOverWhatFollows)
              {"--help"}, {"-h"}, {"x", "--help"}, {"--decimal-separator", ",", "-h", "--bogus", "a", "b"}}) {
         EXPECT_TRUE(parse(args).help) << args.front();
     }
+}
+
+TEST(CommandLine, VersionWinsOverWhatFollows)
+{
+    for (const auto& args : std::vector<std::vector<std::string_view>>{
+             {"--version"}, {"-v"}, {"x", "--version"}, {"--decimal-separator", ",", "-v", "--bogus", "a", "b"}}) {
+        const CommandLine line = parse(args);
+        EXPECT_TRUE(line.version) << args.front();
+        EXPECT_FALSE(line.help) << args.front();
+    }
+    EXPECT_TRUE(parse({"--help", "--version"}).help);
+    EXPECT_FALSE(parse({"--help", "--version"}).version);
+    EXPECT_EQ(parse({"--", "--version"}).scriptPath, "--version");
 }
 
 TEST(CommandLine, RefusesWhatItCannotUse)
@@ -94,11 +108,11 @@ TEST(CommandLine, RefusesWhatItCannotUse)
 TEST(CommandLine, HelpTellsTheScriptsCommandsAndLimits)
 {
     const std::string help(usageText());
-    for (const std::string& word :
-         {std::string("--decimal-separator C"), std::string("--thousand-separator C"), std::string("set NAME TEXT"),
-          std::string("k a TIE p r L IRN v"),
-          std::string("INICIAR, PARAR, NOVA SIMULA\xC3\x87\xC3\x83O, Sulco or Faixa"), std::string("wait N"),
-          std::string("show"), std::to_string(kMaxWaitPeriods), std::string("Exit status")}) {
+    for (const std::string& word : {std::string("--decimal-separator C"), std::string("--thousand-separator C"),
+                                    std::string("set NAME TEXT"), std::string("k a TIE p r L IRN v"),
+                                    std::string("INICIAR, PARAR, NOVA SIMULA\xC3\x87\xC3\x83O, Sulco or Faixa"),
+                                    std::string("wait N"), std::string("show"), std::to_string(kMaxWaitPeriods),
+                                    std::string("Exit status"), std::string("-v, --version")}) {
         EXPECT_NE(help.find(word), std::string::npos) << word;
     }
 }

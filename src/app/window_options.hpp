@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The window's command line: --help and --version, and the options every Qt
+// program takes. The window itself reads nothing else from it.
+#pragma once
+
+#include <QStringList>
+#include <optional>
+
+namespace tarvinel {
+
+// Answers --help or --version, before any display is needed: prints the
+// text on standard output and gives the exit status. Otherwise nothing.
+// Qt's own options (-platform, -style, ...) are not known yet at this point
+// and pass through.
+[[nodiscard]] std::optional<int> answerInformationOptions(int argc, char** argv);
+
+// Checks the arguments that the QApplication left (it takes its own out):
+// an unknown option or any argument is reported on standard error with the
+// exit status 2. Otherwise nothing.
+[[nodiscard]] std::optional<int> refuseUnknownArguments(const QStringList& arguments);
+
+}  // namespace tarvinel

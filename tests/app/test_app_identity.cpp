@@ -1,0 +1,108 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The program as the desktop sees it: the application id that names its
+// desktop entry, the icon of its window, the About box on F1 and Ctrl+Q.
+#include "app_identity.hpp"
+
+#include <QApplication>
+#include <QIcon>
+#include <QImage>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <string>
+
+#include "chart.hpp"
+#include "main_window.hpp"
+#include "number_format.hpp"
+#include "sim_state.hpp"
+#include "tarvinel_version.hpp"
+
+namespace tarvinel {
+namespace {
+
+class AppIdentity : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        numberFormat().DecimalSeparator = U',';
+        setApplicationIdentity();
+    }
+    void TearDown() override { numberFormat() = NumberFormat{}; }
+
+    void showActive()
+    {
+        window.create();
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+
+    SimState state;
+    Chart chart;
+    std::vector<std::string> reports;
+    MainWindow window{state, chart, [this](const std::exception& e) { reports.emplace_back(e.what()); }};
+};
+
+TEST_F(AppIdentity, TheDesktopFileNameIsTheApplicationId)
+{
+    EXPECT_EQ(QGuiApplication::desktopFileName(), QLatin1String(kApplicationId));
+    EXPECT_EQ(QCoreApplication::applicationVersion(), QLatin1String(kVersion));
+}
+
+TEST_F(AppIdentity, TheWindowShowsTheFurrowIcon)
+{
+    const QIcon icon = window.windowIcon();
+    ASSERT_FALSE(icon.isNull());
+    // At every size a task bar asks for, the picture is the furrow: sky at
+    // the top, the water in the middle of the furrow near the bottom.
+    for (const int size : {16, 32, 48, 256}) {
+        const QImage image = icon.pixmap(size, size).toImage();
+        ASSERT_EQ(image.size(), QSize(size, size)) << size;
+        const QColor sky = image.pixelColor(size / 2, size / 8);
+        const QColor water = image.pixelColor(size / 2, size * 5 / 8);
+        EXPECT_GT(sky.lightness(), 180) << size;
+        EXPECT_GT(water.blue(), water.red() + 100) << size;
+        EXPECT_GT(water.blue(), water.green() + 50) << size;
+    }
+}
+
+TEST_F(AppIdentity, F1ShowsTheVersionAndTheLicence)
+{
+    showActive();
+    QString title;
+    QString text;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        title = box->windowTitle();
+        text = box->text() + '\n' + box->informativeText();
+        box->accept();
+    });
+    // From inside a parameter box, where the user's focus usually is.
+    auto* box = window.findChild<QLineEdit*>("Edit4");
+    ASSERT_NE(box, nullptr);
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_F1);
+    EXPECT_EQ(title, QStringLiteral("Sobre o Tarvinel"));
+    EXPECT_TRUE(text.contains(QStringLiteral("Tarvinel %1").arg(QLatin1String(kVersion)))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("GPL-3.0-or-later"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromUtf8("irrigação por sulco ou por faixa"))) << text.toStdString();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(window.timerEnabled());
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(AppIdentity, CtrlQClosesTheWindow)
+{
+    showActive();
+    auto* box = window.findChild<QLineEdit*>("Edit2");
+    ASSERT_NE(box, nullptr);
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_FALSE(window.isVisible());
+}
+
+}  // namespace
+}  // namespace tarvinel
