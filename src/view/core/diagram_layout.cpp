@@ -299,18 +299,40 @@ void DiagramLayout::layoutPhases(const IrrigationFronts& run, const TextMetrics&
     std::stable_sort(g_.phases.begin(), g_.phases.end(),
                      [](const PhaseLine& a, const PhaseLine& b) { return a.time < b.time; });
 
-    // A later time stands higher. Going down from the latest, each label
-    // starts below the one above it; if the lowest then leaves the picture,
-    // going up from it, each ends above the one below it.
-    const std::size_t n = g_.phases.size();
-    for (std::size_t k = n; k-- > 1;) {
-        PixelRect& lower = g_.phases[k - 1].label;
-        lower.top = std::max(lower.top, g_.phases[k].label.bottom());
+    // A later time stands higher. Labels that would overlap are stacked in
+    // that order as one block, centred on the rows of their lines (each
+    // label's wish is its own line; the block's top is the mean of the
+    // tops that the wishes ask for it), and blocks that then meet merge.
+    // The block stays inside the picture.
+    const int count = static_cast<int>(g_.phases.size());
+    std::array<int, 3> wish{};  // desired tops, topmost label first
+    for (int k = 0; k < count; ++k)
+        wish[static_cast<std::size_t>(k)] = g_.phases[static_cast<std::size_t>(count - 1 - k)].label.top;
+    struct Block {
+        int first = 0;
+        int size = 0;
+        int top = 0;
+    };
+    std::array<Block, 3> blocks{};
+    int blockCount = 0;
+    for (int k = 0; k < count; ++k) {
+        blocks[static_cast<std::size_t>(blockCount++)] = Block{k, 1, wish[static_cast<std::size_t>(k)]};
+        while (blockCount > 1) {
+            Block& upper = blocks[static_cast<std::size_t>(blockCount - 2)];
+            const Block& lower = blocks[static_cast<std::size_t>(blockCount - 1)];
+            if (upper.top + upper.size * h <= lower.top) break;
+            upper.size += lower.size;
+            int sum = 0;
+            for (int i = 0; i < upper.size; ++i) sum += wish[static_cast<std::size_t>(upper.first + i)] - i * h;
+            upper.top = static_cast<int>(std::lround(static_cast<double>(sum) / upper.size));
+            --blockCount;
+        }
     }
-    if (n > 0 && g_.phases[0].label.bottom() > g_.height - 1) {
-        g_.phases[0].label.top = g_.height - 1 - h;
-        for (std::size_t k = 1; k < n; ++k)
-            g_.phases[k].label.top = std::min(g_.phases[k].label.top, g_.phases[k - 1].label.top - h);
+    for (int b = 0; b < blockCount; ++b) {
+        const Block& block = blocks[static_cast<std::size_t>(b)];
+        const int top = std::max(std::min(block.top, g_.height - 1 - block.size * h), 1);
+        for (int i = 0; i < block.size; ++i)
+            g_.phases[static_cast<std::size_t>(count - 1 - (block.first + i))].label.top = top + i * h;
     }
 }
 

@@ -309,9 +309,23 @@ TEST_F(DiagramTest, PhaseLinesAreLabelledInTheMarginWithoutOverlap)
         }
     }
     EXPECT_EQ(g.phases[0].time, kFurrow.Ti);
-    // Ti, Td and Tr are 6 minutes apart, 12 rows: the labels had to move.
-    // The latest keeps its place, centred on its line.
-    EXPECT_EQ(g.phases[2].label.top, g.phases[2].row - 6);
+    // Ti, Td and Tr lie within 13 rows, less than three labels' height:
+    // the labels stand as one block, centred on their lines.
+    int rows = 0, centres = 0;
+    for (const PhaseLine& p : g.phases) {
+        rows += p.row;
+        centres += p.label.top + p.label.height / 2;
+    }
+    EXPECT_NEAR(centres / 3.0, rows / 3.0, 1);
+    EXPECT_EQ(g.phases[1].label.bottom(), g.phases[0].label.top);
+    EXPECT_EQ(g.phases[2].label.bottom(), g.phases[1].label.top);
+
+    // Far apart, each label stays centred on its own line.
+    IrrigationFronts spread = kFurrow;
+    spread.Ti = 10;
+    spread.Td = 30;
+    const DiagramGeometry& apart = layOut(inputAt(20, spread));
+    for (const PhaseLine& p : apart.phases) EXPECT_EQ(p.label.top, p.row - 6) << p.name;
 }
 
 TEST_F(DiagramTest, AKeptRunIsTracedWithoutWaterAndGainsALegendEntry)
