@@ -46,6 +46,41 @@ double binadeEnd(double x) noexcept
     return std::ldexp(1.0, std::ilogb(x) + 1);
 }
 
+// The sums of the second pass. A term that does not count is added as +0,
+// which changes no sum: none of them is ever -0. A dry station's depth is 0:
+// it adds nothing to the lowest quarter (a zero there is a tie only when the
+// limit is 0) nor to the requirement met (min(0, IRN) = 0 for the IRN > 0 it
+// is used with). A local object of this type keeps its sums in registers.
+struct Sums {
+    double mean, irn, limit, tiesLeft;
+    double low;
+    double spread = 0, met = 0, adequate = 0, excess = 0, missing = 0;
+
+    void addStation(double d) noexcept
+    {
+        low += d < limit ? d : 0.0;
+        if (d == limit && tiesLeft >= 1) [[unlikely]] {
+            low += d;
+            tiesLeft -= 1;
+        }
+        spread += std::fabs(d - mean);
+        met += std::min(d, irn);
+        adequate += d >= irn ? 1.0 : 0.0;
+        excess += std::max(d - irn, 0.0);
+        missing += std::max(irn - d, 0.0);
+    }
+
+    // `count` dry stations in a row, each term added one after the other.
+    void addDry(double count) noexcept
+    {
+        if (!(count >= 1)) return;
+        spread = addRepeatedly(spread, std::fabs(0.0 - mean), count);
+        if (0.0 >= irn) adequate += count;
+        excess = addRepeatedly(excess, std::max(0.0 - irn, 0.0), count);
+        missing = addRepeatedly(missing, std::max(irn - 0.0, 0.0), count);
+    }
+};
+
 }  // namespace
 
 double addRepeatedly(double sum, double term, double times) noexcept
@@ -104,7 +139,7 @@ std::optional<double> ProfileFigures::value(Figure figure) const noexcept
     return std::nullopt;
 }
 
-ProfileFigures ProfileEvaluator::evaluate(std::span<const ChartPoint> depths, const EvaluationInputs& in)
+ProfileFigures ProfileEvaluator::evaluate(std::span<const ChartPoint> points, const EvaluationInputs& in)
 {
     ProfileFigures f;
     f.final = in.runEnded;
@@ -114,79 +149,96 @@ ProfileFigures ProfileEvaluator::evaluate(std::span<const ChartPoint> depths, co
     if (!(n >= 1)) return f;
     const double irn = in.IRN;
 
-    // First pass: the sum of the depths, and the depths for the selection.
-    // A station without a point adds 0 to the sum, which changes no double.
-    selection_.clear();
+    // First pass: the stations that count, with their depths in station
+    // order (the buffers only grow, so that a call allocates nothing once
+    // they have reached the usual length).
+    if (depths_.size() < points.size()) {
+        stations_.resize(points.size());
+        depths_.resize(points.size());
+    }
+    // With them, the sum of the depths (a dry station adds 0, which changes
+    // no double) and what the lowest quarter needs to know of them.
+    std::size_t m = 0;
+    bool contiguous = true;  // the stations are 1, 2, ..., m: dry ones only after the last
+    bool falling = true;     // no depth above the one before it
+    bool finite = true;
+    double lastStation = 0;
+    double previousDepth = kInfinity;
     double sumDepth = 0;
     double negatives = 0;
-    bool finite = true;
-    forEachStation(depths, n, [&](double, double z) {
-        finite = finite && std::isfinite(z);
-        sumDepth += z;
-        if (z < 0) negatives += 1;
-        selection_.push_back(z);
+    forEachStation(points, n, [&](double s, double d) {
+        contiguous &= s == lastStation + 1;
+        falling &= d <= previousDepth;
+        finite &= std::isfinite(d);
+        lastStation = s;
+        previousDepth = d;
+        sumDepth += d;
+        negatives += d < 0 ? 1.0 : 0.0;
+        stations_[m] = s;
+        depths_[m] = d;
+        ++m;
     });
+    const std::span<const double> z(depths_.data(), m);
     if (!finite) return f;
-    const double gaps = n - static_cast<double>(selection_.size());  // stations at depth 0
+    const double reached = static_cast<double>(m);
+    const double gaps = n - reached;  // stations at depth 0
     const double mean = sumDepth / n;
 
-    // The lowest quarter: q depths, ties taken in ascending s. Its limit is
-    // the q-th smallest depth; the zeros of the stations without a point
-    // come after the negative depths and before the positive ones.
+    // The lowest quarter: the q smallest depths, ties taken in ascending s,
+    // summed in ascending s. Adding a zero changes no sum, so only the
+    // points' depths are added.
     const double q = std::max(1.0, std::floor((n + 2) / 4));
-    double limit = 0;
-    double below = 0;  // depths below the limit, zeros of the gaps included
-    const auto select = [&](double index) {
-        const auto k = static_cast<std::size_t>(index);
-        const auto at = selection_.begin() + static_cast<std::ptrdiff_t>(k);
-        std::nth_element(selection_.begin(), at, selection_.end());
-        limit = *at;
-        below = static_cast<double>(std::count_if(selection_.begin(), at, [&](double z) { return z < limit; }));
-    };
-    if (q <= negatives) {
-        select(q - 1);
-    } else if (q <= negatives + gaps) {
-        limit = 0;
-        below = negatives;
+    double lowSum = 0;
+    double limit = -kInfinity;  // the q-th smallest depth, when the second pass needs it
+    double tiesLeft = 0;        // how many depths equal to the limit belong to the quarter
+    if (contiguous && falling && (gaps == 0 || reached == 0 || z.back() >= 0)) {
+        // Depths that never rise along the run, then the dry stations: the
+        // quarter is the last q stations. (Where the q-th smallest has equal
+        // neighbours, the earlier ones are taken instead; they stand in one
+        // stretch, so the addends come in the same order all the same.)
+        const double fromPoints = std::min(q - gaps, reached);
+        for (auto i = static_cast<std::size_t>(reached - std::max(fromPoints, 0.0)); i < m; ++i) lowSum += z[i];
     } else {
-        select(q - gaps - 1);
-        if (limit > 0) below += gaps;
-    }
-    double tiesLeft = q - below;
-
-    // Second pass, in ascending s, with the stations without a point added
-    // where they fall. Their depth is 0: they add nothing to the lowest
-    // quarter (a zero there is a tie only when the limit is 0) nor to the
-    // requirement met (min(0, IRN) = 0 for the IRN > 0 it is used with).
-    double lowSum = 0, spread = 0, met = 0, adequate = 0, excess = 0, missing = 0;
-    const double gapSpread = std::fabs(0.0 - mean);
-    const double gapExcess = std::max(0.0 - irn, 0.0);
-    const double gapMissing = std::max(irn - 0.0, 0.0);
-    const bool gapAdequate = 0.0 >= irn;
-    const auto addGaps = [&](double count) {
-        if (!(count >= 1)) return;
-        spread = addRepeatedly(spread, gapSpread, count);
-        if (gapAdequate) adequate += count;
-        excess = addRepeatedly(excess, gapExcess, count);
-        missing = addRepeatedly(missing, gapMissing, count);
-    };
-    double previous = 0;
-    forEachStation(depths, n, [&](double s, double z) {
-        addGaps(s - previous - 1);
-        previous = s;
-        if (z < limit) {
-            lowSum += z;
-        } else if (z == limit && tiesLeft >= 1) {
-            lowSum += z;
-            tiesLeft -= 1;
+        // Otherwise a selection finds the q-th smallest depth. The dry
+        // stations' zeros come after the negative depths and before the
+        // positive ones.
+        double below = 0;  // depths below the limit, the dry stations' included
+        const auto select = [&](double index) {
+            selection_.assign(z.begin(), z.end());
+            const auto at = selection_.begin() + static_cast<std::ptrdiff_t>(index);
+            std::nth_element(selection_.begin(), at, selection_.end());
+            limit = *at;
+            below = static_cast<double>(std::count_if(selection_.begin(), at, [&](double d) { return d < limit; }));
+        };
+        if (q <= negatives) {
+            select(q - 1);
+        } else if (q <= negatives + gaps) {
+            limit = 0;
+            below = negatives;
+        } else {
+            select(q - gaps - 1);
+            if (limit > 0) below += gaps;
         }
-        spread += std::fabs(z - mean);
-        if (irn > 0) met += std::min(z, irn);
-        if (z >= irn) adequate += 1;
-        excess += std::max(z - irn, 0.0);
-        missing += std::max(irn - z, 0.0);
-    });
-    addGaps(n - previous);
+        tiesLeft = q - below;
+    }
+
+    // Second pass, in ascending s, with the dry stations added where they
+    // fall.
+    Sums sums{mean, irn, limit, tiesLeft, lowSum};
+    if (contiguous) {
+        for (const double d : z) sums.addStation(d);
+    } else {
+        double previous = 0;
+        for (std::size_t i = 0; i < m; ++i) {
+            sums.addDry(stations_[i] - previous - 1);
+            previous = stations_[i];
+            sums.addStation(z[i]);
+        }
+    }
+    sums.addDry(n - lastStation);
+    const double spread = sums.spread, met = sums.met, adequate = sums.adequate, excess = sums.excess,
+                 missing = sums.missing;
+    lowSum = sums.low;
 
     f.stations = n;
     f.meanDepth = finiteOrEmpty(mean);

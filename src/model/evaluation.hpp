@@ -71,10 +71,12 @@ struct ProfileFigures {
     friend bool operator==(const ProfileFigures&, const ProfileFigures&) = default;
 };
 
-// Evaluates profiles, keeping its working buffer from one call to the next:
-// once it has seen a profile of the usual length, a call allocates nothing.
-// The cost is linear in the number of points (a selection, not a sort, finds
-// the lowest quarter); stations without a point cost nothing, however many.
+// Evaluates profiles, keeping its working buffers from one call to the
+// next: once it has seen a profile of the usual length, a call allocates
+// nothing. The cost is linear in the number of points: the lowest quarter of
+// a profile that falls along the run is its tail, and of any other is found
+// by a selection, not a sort. Stations without a point cost nothing,
+// however many.
 class ProfileEvaluator {
 public:
     // `depths` are the infiltrated-depth points as the sweep leaves them in
@@ -85,6 +87,8 @@ public:
     [[nodiscard]] ProfileFigures evaluate(std::span<const ChartPoint> depths, const EvaluationInputs& inputs);
 
 private:
+    std::vector<double> stations_;   // the stations that count, ascending
+    std::vector<double> depths_;     // their depths Z_s, mm
     std::vector<double> selection_;  // the depths, reordered to find the lowest quarter
 };
 
