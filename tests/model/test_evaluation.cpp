@@ -242,7 +242,7 @@ TEST(Evaluation, EveryFigureIsTheSumInAscendingStationsToTheLastBit)
     std::mt19937_64 random(13);
     std::uniform_real_distribution<double> depth(0, 40);
     ProfileEvaluator evaluator;
-    for (int round = 0; round < 300; ++round) {
+    for (int round = 0; round < 600; ++round) {
         const int n = std::uniform_int_distribution<int>(1, 400)(random);
         const int reached = std::uniform_int_distribution<int>(0, n + 1)(random);
         const double gapShare = round % 3 == 0 ? 0.2 : 0.0;
@@ -255,6 +255,14 @@ TEST(Evaluation, EveryFigureIsTheSumInAscendingStationsToTheLastBit)
             if (std::bernoulli_distribution(tieShare)(random)) z = std::round(z / 10) * 10;
             if (negatives && std::bernoulli_distribution(0.3)(random)) z = -z;
             points.push_back({static_cast<double>(s), -z});
+        }
+        // Every other profile falls along the run, as a finished sweep
+        // leaves it (the lowest quarter is then its tail).
+        if (round % 2 == 1) {
+            std::vector<double> z;
+            for (const ChartPoint& p : points) z.push_back(p.y);
+            std::sort(z.begin(), z.end());  // -Z ascending: Z falling
+            for (std::size_t i = 0; i < points.size(); ++i) points[i].y = z[i];
         }
         const EvaluationInputs in{n + 0.5, 22.5 + round % 7, 47.5, 19.25, false};
         SCOPED_TRACE(::testing::Message() << "round " << round << ", n " << n << ", points " << points.size());
