@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "diagram_look.hpp"
@@ -25,52 +26,40 @@ std::optional<double> rootTime(double base, double exponent) noexcept
     return t;
 }
 
-// Calls f(column, x) for every column of the plot, from left to right, with
-// x the distance down the run that the column shows, held onto 0 .. L for
-// the columns within half a column of the run's ends, and empty for the
-// columns off the run. Nothing is called when the chart's horizontal axis
-// does not grow to the right or the run has no finite length.
-template <class F>
-void forEachColumn(const DiagramGeometry& g, double L, F&& f)
-{
-    const double scale = g.x.scale();
-    if (!(scale > 0) || !(L >= 0) || !std::isfinite(L)) return;
-    const double half = 0.5 / scale;
-    for (int c = g.plot.left; c <= g.plot.right(); ++c) {
-        const double x = g.x.value(c);
-        if (x >= -half && x <= L + half)
-            f(c, std::optional<double>(std::clamp(x, 0.0, L)));
-        else
-            f(c, std::optional<double>());
-    }
-}
+constexpr double kNoTime = std::numeric_limits<double>::quiet_NaN();
 
-// Extends a curve by its point in `column`, or ends its current piece where
-// the curve is not defined. Rows far off the plot are held just beyond the
-// clip: the cut segment then spans the same column, out of sight.
+// Extends a curve by its point in the next column, or ends its current
+// piece where the curve is not defined there. Rows far off the plot are
+// held just beyond the clip: the cut segment then spans the same column,
+// out of sight. A point on the row of the two before it moves the last one
+// along instead of adding one: a horizontal run is drawn as its two ends,
+// the same pixels.
 class CurveTracer {
 public:
     CurveTracer(PiecewiseLine& line, const AxisMapping& t, PixelRect clip) : line_(line), t_(t), clip_(clip) {}
 
-    void add(int column, std::optional<double> time)
+    void add(int column, double time)
     {
-        if (!time) {
-            open_ = false;
+        if (time != time) {  // no time: the curve breaks here
+            open_ = 0;
             return;
         }
-        const int row = std::clamp(t_.pixel(*time), clip_.top - kLineGuard, clip_.bottom() + kLineGuard);
-        if (!open_) {
-            line_.starts.push_back(line_.points.size());
-            open_ = true;
+        const PixelPoint p{column, std::clamp(t_.pixel(time), clip_.top - kLineGuard, clip_.bottom() + kLineGuard)};
+        std::vector<PixelPoint>& points = line_.points;
+        if (open_ == 0) line_.starts.push_back(points.size());
+        if (open_ >= 2 && points.back().y == p.y && points[points.size() - 2].y == p.y) {
+            points.back().x = p.x;
+            return;
         }
-        line_.points.push_back(PixelPoint{column, row});
+        points.push_back(p);
+        if (open_ < 2) ++open_;
     }
 
 private:
     PiecewiseLine& line_;
     const AxisMapping& t_;
     PixelRect clip_;
-    bool open_ = false;
+    int open_ = 0;  // points in the current piece, up to 2
 };
 
 }  // namespace
@@ -112,6 +101,18 @@ std::span<const PixelPoint> PiecewiseLine::piece(std::size_t i) const noexcept
 {
     const std::size_t end = i + 1 < starts.size() ? starts[i + 1] : points.size();
     return std::span<const PixelPoint>(points).subspan(starts[i], end - starts[i]);
+}
+
+std::optional<int> PiecewiseLine::rowAt(int column) const noexcept
+{
+    for (std::size_t i = 0; i < pieceCount(); ++i) {
+        const std::span<const PixelPoint> p = piece(i);
+        for (std::size_t k = 0; k < p.size(); ++k) {
+            if (p[k].x == column) return p[k].y;
+            if (k + 1 < p.size() && p[k].x < column && column < p[k + 1].x && p[k].y == p[k + 1].y) return p[k].y;
+        }
+    }
+    return std::nullopt;
 }
 
 void DiagramLayout::update(const DiagramInput& input, const ChartFrame& chart, int width, int height,
@@ -230,13 +231,38 @@ void DiagramLayout::layoutLegend(bool withReference, const TextMetrics& metrics)
     }
 }
 
+void DiagramLayout::sampleFronts(FrontTimes& times, const IrrigationFronts& run)
+{
+    const AxisMapping& x = g_.x;
+    const FrontTimes::Key key{run, x.minimum(), x.maximum(), x.scale(), x.value(0), g_.plot.left, g_.plot.width};
+    if (times.key == key) return;
+    times.key = key;
+    const auto columns = static_cast<std::size_t>(g_.plot.width + 1);
+    times.advance.assign(columns, kNoTime);
+    times.recession.assign(columns, kNoTime);
+    // Only the columns within half a column of the run, 0 .. L, have times;
+    // they take the time of the run's end they are nearest to. Nothing has
+    // a time when the chart's horizontal axis does not grow to the right or
+    // the run has no finite length.
+    const double scale = x.scale();
+    if (!(scale > 0) || !(run.L >= 0) || !std::isfinite(run.L)) return;
+    const double half = 0.5 / scale;
+    for (std::size_t i = 0; i < columns; ++i) {
+        const double at = x.value(g_.plot.left + static_cast<int>(i));
+        if (!(at >= -half && at <= run.L + half)) continue;
+        const double onRun = std::clamp(at, 0.0, run.L);
+        times.advance[i] = advanceArrival(run, onRun).value_or(kNoTime);
+        times.recession[i] = recessionArrival(run, onRun).value_or(kNoTime);
+    }
+}
+
 void DiagramLayout::traceRun(const DiagramInput& input)
 {
     g_.advance.clear();
     g_.recession.clear();
     g_.water.clear();
     if (!input.valid) return;
-    const IrrigationFronts& run = input.run;
+    sampleFronts(runTimes_, input.run);
     CurveTracer advance(g_.advance, g_.t, g_.clip);
     CurveTracer recession(g_.recession, g_.t, g_.clip);
     // The water's rows stay off the axis lines: the time axis's column at
@@ -245,40 +271,43 @@ void DiagramLayout::traceRun(const DiagramInput& input)
     const int waterBottom = g_.plot.bottom() - 1;
     const double clock = std::isfinite(input.Clock) ? input.Clock : -1;
 
-    forEachColumn(g_, run.L, [&](int column, std::optional<double> x) {
-        std::optional<double> arrived, left;
-        if (x) {
-            arrived = advanceArrival(run, *x);
-            left = recessionArrival(run, *x);
-        }
+    for (std::size_t i = 0; i < runTimes_.advance.size(); ++i) {
+        const int column = g_.plot.left + static_cast<int>(i);
+        const double arrived = runTimes_.advance[i];
+        const double left = runTimes_.recession[i];
         advance.add(column, arrived);
         recession.add(column, left);
-        if (!arrived || column <= g_.plot.left) return;
-        const double until = left ? std::min(*left, clock) : clock;
-        if (!(until > *arrived)) return;
+        // Water from the advance's arrival to the earlier of the recession's
+        // and now; none where either is missing or the span is empty (NaN
+        // fails every test).
+        if (column <= g_.plot.left) continue;
+        const double until = left < clock ? left : clock;
+        if (!(until > arrived)) continue;
         const int top = std::max(g_.t.pixel(until), waterTop);
-        const int bottom = std::min(g_.t.pixel(*arrived), waterBottom);
-        if (top > bottom) return;
+        const int bottom = std::min(g_.t.pixel(arrived), waterBottom);
+        if (top > bottom) continue;
         const int rows = bottom - top + 1;
         if (!g_.water.empty()) {
             PixelRect& last = g_.water.back();
             if (last.right() == column && last.top == top && last.height == rows) {
                 ++last.width;
-                return;
+                continue;
             }
         }
         g_.water.push_back(PixelRect{column, top, 1, rows});
-    });
+    }
 }
 
 void DiagramLayout::traceKept(const IrrigationFronts& kept)
 {
+    sampleFronts(keptTimes_, kept);
     CurveTracer advance(g_.keptAdvance, g_.t, g_.clip);
     CurveTracer recession(g_.keptRecession, g_.t, g_.clip);
-    forEachColumn(g_, kept.L, [&](int column, std::optional<double> x) {
-        advance.add(column, x ? advanceArrival(kept, *x) : std::nullopt);
-        recession.add(column, x ? recessionArrival(kept, *x) : std::nullopt);
-    });
+    for (std::size_t i = 0; i < keptTimes_.advance.size(); ++i) {
+        const int column = g_.plot.left + static_cast<int>(i);
+        advance.add(column, keptTimes_.advance[i]);
+        recession.add(column, keptTimes_.recession[i]);
+    }
 }
 
 void DiagramLayout::layoutPhases(const IrrigationFronts& run, const TextMetrics& metrics)

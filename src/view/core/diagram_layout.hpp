@@ -16,7 +16,8 @@
 // bottom edge row (plot.bottom()) is t = 0.
 //
 // Everything is sampled once per pixel column, so the cost of a layout does
-// not depend on the run's length.
+// not depend on the run's length; and the fronts are sampled again only when
+// the run or the chart's columns change, not as the clock moves.
 #pragma once
 
 #include <cstddef>
@@ -80,7 +81,9 @@ struct TimeScale {
 [[nodiscard]] TimeScale diagramTimeScale(double longest, int plotHeightPx, int labelHeightPx) noexcept;
 
 // A curve in whole pixels, in pieces where it is not defined between them:
-// piece i is points[starts[i]] up to the next start.
+// piece i is points[starts[i]] up to the next start. The diagram's curves
+// have a point in every column of a piece, except that a horizontal run is
+// kept as its two ends (the same pixels, far fewer points).
 struct PiecewiseLine {
     std::vector<PixelPoint> points;
     std::vector<std::size_t> starts;
@@ -92,6 +95,9 @@ struct PiecewiseLine {
     }
     [[nodiscard]] std::size_t pieceCount() const noexcept { return starts.size(); }
     [[nodiscard]] std::span<const PixelPoint> piece(std::size_t i) const noexcept;
+    // The row of the curve in a column: of its point there, or of the
+    // horizontal run across it; none where the curve is not defined.
+    [[nodiscard]] std::optional<int> rowAt(int column) const noexcept;
 };
 
 // A horizontal line at one of the phase times, with its label ("Ti", "Td",
@@ -150,13 +156,32 @@ public:
     [[nodiscard]] const DiagramGeometry& geometry() const noexcept { return g_; }
 
 private:
+    // The arrival times of both fronts in every column of the plot (NaN
+    // where there is none), kept while the fronts and the columns stay the
+    // same: during a run only the clock moves, and a paint then computes no
+    // power at all.
+    struct FrontTimes {
+        struct Key {
+            IrrigationFronts fronts;
+            double xMinimum = 0, xMaximum = 0, xScale = 0, xAtZero = 0;
+            int left = 0, width = -1;
+            friend bool operator==(const Key&, const Key&) = default;
+        };
+        Key key;
+        std::vector<double> advance;
+        std::vector<double> recession;
+    };
+
     void layoutAxes(const ChartFrame& chart, const TextMetrics& metrics);
     void layoutLegend(bool withReference, const TextMetrics& metrics);
+    void sampleFronts(FrontTimes& times, const IrrigationFronts& run);
     void traceRun(const DiagramInput& input);
     void traceKept(const IrrigationFronts& kept);
     void layoutPhases(const IrrigationFronts& run, const TextMetrics& metrics);
 
     DiagramGeometry g_;
+    FrontTimes runTimes_;
+    FrontTimes keptTimes_;
 };
 
 }  // namespace tarvinel

@@ -62,12 +62,12 @@ protected:
         diagram.update(in, chartLayout.frame(), kWidth, height, metrics);
         return diagram.geometry();
     }
-    // The point of a curve in a column, if it has one.
-    static std::optional<PixelPoint> at(const PiecewiseLine& line, int column)
+    // Whether a curve has a row in every column from `first` to `last`.
+    static bool covers(const PiecewiseLine& line, int first, int last)
     {
-        for (const PixelPoint& p : line.points)
-            if (p.x == column) return p;
-        return std::nullopt;
+        for (int column = first; column <= last; ++column)
+            if (!line.rowAt(column)) return false;
+        return true;
     }
 
     FixedMetrics metrics;
@@ -139,16 +139,13 @@ TEST_F(DiagramTest, ColumnsLineUpWithTheChartsPlotAtAnyLabelWidthAndUnderZoom)
             if (l.value < 0 || l.value > 300) continue;
             SCOPED_TRACE(testing::Message() << "station " << l.value);
             const double x = std::clamp(f.x.value(l.position), 0.0, 300.0);
-            const std::optional<PixelPoint> advance = at(g.advance, l.position);
-            const std::optional<PixelPoint> recession = at(g.recession, l.position);
-            ASSERT_TRUE(advance && recession);
-            EXPECT_EQ(advance->y, g.t.pixel(*advanceArrival(kFurrow, x)));
-            EXPECT_EQ(recession->y, g.t.pixel(*recessionArrival(kFurrow, x)));
+            EXPECT_EQ(g.advance.rowAt(l.position), g.t.pixel(*advanceArrival(kFurrow, x)));
+            EXPECT_EQ(g.recession.rowAt(l.position), g.t.pixel(*recessionArrival(kFurrow, x)));
         }
         // Left of the head of the run there is no front.
         for (int column = g.plot.left; column <= g.plot.right(); ++column) {
             if (f.x.value(column) < -0.5 / f.x.scale()) {
-                EXPECT_FALSE(at(g.advance, column)) << "column " << column;
+                EXPECT_FALSE(g.advance.rowAt(column)) << "column " << column;
             }
         }
         if (c.xFrom < 0) {
@@ -165,11 +162,25 @@ TEST_F(DiagramTest, FrontsRunFromTheHeadToTheTailOfTheRun)
     const ChartFrame& f = chartLayout.frame();
     ASSERT_EQ(g.advance.pieceCount(), 1U);
     ASSERT_EQ(g.recession.pieceCount(), 1U);
-    // One point a column, from x = 0 at the plot's left edge to x = L at
-    // its right edge.
-    EXPECT_EQ(g.advance.points.size(), static_cast<std::size_t>(f.plot.width + 1));
+    // A row in every column, from x = 0 at the plot's left edge to x = L at
+    // its right edge, each the row of its column's time.
+    EXPECT_TRUE(covers(g.advance, f.plot.left, f.plot.right()));
+    EXPECT_TRUE(covers(g.recession, f.plot.left, f.plot.right()));
     EXPECT_EQ(g.advance.points.front(), (PixelPoint{f.plot.left, g.plot.bottom()}));
     EXPECT_EQ(g.advance.points.back().x, f.plot.right());
+    for (int column = f.plot.left; column <= f.plot.right(); ++column) {
+        const double x = std::clamp(f.x.value(column), 0.0, 300.0);
+        ASSERT_EQ(g.advance.rowAt(column), g.t.pixel(*advanceArrival(kFurrow, x))) << "column " << column;
+        ASSERT_EQ(g.recession.rowAt(column), g.t.pixel(*recessionArrival(kFurrow, x))) << "column " << column;
+    }
+    // Horizontal runs are kept as their two ends: the recession, 2.4
+    // minutes from head to tail, is a few rows, and a few dozen points.
+    EXPECT_LT(g.recession.points.size(), 40U);
+    for (std::size_t i = 2; i < g.recession.points.size(); ++i) {
+        const bool flat = g.recession.points[i].y == g.recession.points[i - 1].y &&
+                          g.recession.points[i - 1].y == g.recession.points[i - 2].y;
+        EXPECT_FALSE(flat) << "point " << i;
+    }
     // The recession leaves the head at Td and the tail at Tr.
     EXPECT_EQ(g.recession.points.front().y, g.t.pixel(kFurrow.Td));
     EXPECT_NEAR(g.recession.points.back().y, g.t.pixel(kFurrow.Tr), 1);
@@ -345,12 +356,12 @@ TEST_F(DiagramTest, AKeptRunIsTracedWithoutWaterAndGainsALegendEntry)
     ASSERT_EQ(g.legend.size(), 5U);
     EXPECT_EQ(g.legend.back().item, DiagramItem::Reference);
     EXPECT_EQ(g.legend.back().title, "referência");
-    EXPECT_EQ(g.keptAdvance.points.size(), static_cast<std::size_t>(g.plot.width + 1));
+    EXPECT_TRUE(covers(g.keptAdvance, g.plot.left, g.plot.right()));
     EXPECT_FALSE(g.keptRecession.points.empty());
     EXPECT_EQ(g.water.size(), waterBefore);
     const int column = chartLayout.frame().x.pixel(150);
-    EXPECT_GT(at(g.keptAdvance, column)->y, g.plot.top - 5);
-    EXPECT_LT(at(g.keptAdvance, column)->y, at(g.advance, column)->y);  // a slower advance stands higher
+    EXPECT_GT(*g.keptAdvance.rowAt(column), g.plot.top - 5);
+    EXPECT_LT(*g.keptAdvance.rowAt(column), *g.advance.rowAt(column));  // a slower advance stands higher
 
     // A kept run alone, before any tick of the current one.
     DiagramInput keptOnly;
@@ -361,6 +372,31 @@ TEST_F(DiagramTest, AKeptRunIsTracedWithoutWaterAndGainsALegendEntry)
     EXPECT_FALSE(k.clockRow);
     EXPECT_FALSE(k.keptAdvance.points.empty());
     EXPECT_EQ(k.scale.top, 60);
+}
+
+TEST_F(DiagramTest, TheFrontsAreSampledAgainWhenTheRunOrTheColumnsChange)
+{
+    // The same layout object through a change of p, of L, of the zoom and
+    // back: every time the same curves as a fresh layout gives.
+    IrrigationFronts slower = kFurrow;
+    slower.p = 14;
+    IrrigationFronts shorter = kFurrow;
+    shorter.L = 200;
+    struct Step {
+        IrrigationFronts run;
+        double xTo;
+    };
+    const std::array<Step, 5> steps{{{kFurrow, 300}, {slower, 300}, {shorter, 300}, {shorter, 250}, {kFurrow, 300}}};
+    for (const Step& step : steps) {
+        setAxes(chart, 300);
+        chart.BottomAxis.setRange(0, step.xTo);
+        const DiagramGeometry& reused = layOut(inputAt(40, step.run));
+        DiagramLayout fresh;
+        fresh.update(inputAt(40, step.run), chartLayout.frame(), kWidth, kHeight, metrics);
+        EXPECT_EQ(reused.advance.points, fresh.geometry().advance.points);
+        EXPECT_EQ(reused.recession.points, fresh.geometry().recession.points);
+        EXPECT_EQ(reused.water, fresh.geometry().water);
+    }
 }
 
 TEST_F(DiagramTest, LegendAndCaptionShareTheTopRow)
@@ -466,8 +502,10 @@ TEST_F(DiagramTest, TheWorkIsPerColumnWhateverTheRunsLength)
         run.RecessionCoef = L / 3;
         const DiagramGeometry& g = layOut(inputAt(12, run));
         const auto columns = static_cast<std::size_t>(g.plot.width + 1);
-        EXPECT_EQ(g.advance.points.size(), columns);
-        EXPECT_EQ(g.recession.points.size(), columns);
+        EXPECT_TRUE(covers(g.advance, g.plot.left, g.plot.right()));
+        EXPECT_TRUE(covers(g.recession, g.plot.left, g.plot.right()));
+        EXPECT_LE(g.advance.points.size(), columns);
+        EXPECT_LE(g.recession.points.size(), columns);
         EXPECT_LE(g.water.size(), columns);
     }
 }

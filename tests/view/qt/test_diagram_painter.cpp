@@ -190,15 +190,18 @@ TEST_F(DiagramPainting, AKeptRunIsDashedGreyAndTheCurrentOneStaysAsItWas)
 
     // Along the kept advance, grey pixels with gaps between the dashes.
     int grey = 0, columns = 0;
-    for (const PixelPoint& q : g.keptAdvance.points) {
-        if (q.x <= g.plot.left + 2 || q.y < g.plot.top || q.y >= g.plot.bottom()) continue;
+    for (int column = g.plot.left + 3; column < g.plot.right(); ++column) {
+        const std::optional<int> row = g.keptAdvance.rowAt(column);
+        ASSERT_TRUE(row) << "column " << column;
+        if (*row < g.plot.top || *row >= g.plot.bottom() - 1) continue;
         ++columns;
         bool found = false;
-        for (int dy = -1; dy <= 1; ++dy) found = found || withKept.pixelColor(q.x, q.y + dy) == kGrey;
+        for (int dy = -1; dy <= 1; ++dy) found = found || withKept.pixelColor(column, *row + dy) == kGrey;
         grey += found;
     }
-    EXPECT_GT(grey, columns / 3);
-    EXPECT_LT(grey, columns);
+    EXPECT_GT(columns, 500);
+    EXPECT_GT(grey, columns / 2);
+    EXPECT_LT(grey, columns * 9 / 10);
     const int c = frame().x.pixel(150);
     EXPECT_EQ(rowsOf(plain, c, kGrey, 0, 169).size(), 0U);
     // The current run's advance is where it was.
