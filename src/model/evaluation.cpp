@@ -122,6 +122,15 @@ EvaluationInputs evaluationInputs(const SimState& s, bool runEnded) noexcept
     return EvaluationInputs{s.L, s.IRN, s.Ti, s.AdvanceTime, runEnded};
 }
 
+EvaluationInputs evaluationInputs(const SimState& s) noexcept { return evaluationInputs(s, s.Clock >= s.Tr); }
+
+FigureValues ProfileFigures::values() const noexcept
+{
+    FigureValues all;
+    for (std::size_t i = 0; i < kFigureCount; ++i) all[i] = value(kFigures[i]);
+    return all;
+}
+
 std::optional<double> ProfileFigures::value(Figure figure) const noexcept
 {
     switch (figure) {

@@ -52,6 +52,10 @@ struct EvaluationInputs {
 
 // The inputs as the last successful tick left them in the state.
 [[nodiscard]] EvaluationInputs evaluationInputs(const SimState& s, bool runEnded) noexcept;
+// The same, the run counted as ended by the tick's own test, Clock >= Tr.
+// Meant for the state after a successful tick (before the first one Tr is
+// not yet computed).
+[[nodiscard]] EvaluationInputs evaluationInputs(const SimState& s) noexcept;
 
 struct ProfileFigures {
     double stations = 0;                          // n, a whole number; 0 when every figure is empty
@@ -68,6 +72,8 @@ struct ProfileFigures {
     std::optional<double> cutoffRatio;            // plain ratio
 
     [[nodiscard]] std::optional<double> value(Figure figure) const noexcept;
+    // Every figure, in the order of kFigures.
+    [[nodiscard]] FigureValues values() const noexcept;
     friend bool operator==(const ProfileFigures&, const ProfileFigures&) = default;
 };
 

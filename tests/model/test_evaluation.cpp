@@ -183,6 +183,8 @@ TEST(Evaluation, FiguresAreReadByTheirKey)
     EXPECT_EQ(f.value(Figure::DeepPercolationShare), f.deepPercolationShare);
     EXPECT_EQ(f.value(Figure::Deficit), f.deficit);
     EXPECT_EQ(f.value(Figure::CutoffRatio), f.cutoffRatio);
+    const FigureValues all = f.values();
+    for (std::size_t i = 0; i < kFigureCount; ++i) EXPECT_EQ(all[i], f.value(kFigures[i])) << i;
 }
 
 // --- The sums, to the last bit --------------------------------------------------
@@ -344,9 +346,9 @@ TEST_F(EvaluationOfARun, TheDefaultFurrowMeetsTheRequirementEverywhere)
     newRun();
     ticks(1000);  // to the end of the run
     ASSERT_FALSE(form.timerEnabled());
-    const ProfileFigures f = evaluateProfile(chart.Series2.points(), evaluationInputs(s, true));
+    const ProfileFigures f = evaluateProfile(chart.Series2.points(), evaluationInputs(s));
     EXPECT_EQ(f.stations, 300);
-    EXPECT_TRUE(f.final);
+    EXPECT_TRUE(f.final);  // the tick's end test, Clock >= Tr
     // The tail's opportunity time is the time IRN needs: 25.0159 mm there,
     // 29.9360 mm at the head.
     EXPECT_GT(*f.lowQuarterDepth, 25);
@@ -367,7 +369,7 @@ TEST_F(EvaluationOfARun, DuringTheAdvanceTheUnreachedStationsAreDry)
 {
     newRun();
     ticks(60);  // Clock 5: the front at 117.6 m, stations 1 to 118 visited
-    const ProfileFigures f = evaluateProfile(chart.Series2.points(), evaluationInputs(s, false));
+    const ProfileFigures f = evaluateProfile(chart.Series2.points(), evaluationInputs(s));
     EXPECT_FALSE(f.final);
     EXPECT_EQ(f.stations, 300);
     EXPECT_EQ(f.lowQuarterDepth, 0);

@@ -108,6 +108,11 @@ std::string formatFigure(std::optional<double> value, FigureUnit unit, const Num
     return out;
 }
 
+void formatFigures(const FigureValues& values, const NumberFormat& format, std::array<std::string, kFigureCount>& out)
+{
+    for (std::size_t i = 0; i < kFigureCount; ++i) formatFigure(values[i], figureUnit(kFigures[i]), format, out[i]);
+}
+
 std::string_view evaluationStatus(bool final) noexcept { return final ? "final" : "parcial"; }
 
 }  // namespace tarvinel

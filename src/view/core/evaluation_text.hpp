@@ -68,6 +68,13 @@ inline constexpr std::string_view kUndefinedFigure = "\u2014";
 [[nodiscard]] std::string formatFigure(std::optional<double> value, FigureUnit unit, const NumberFormat& format);
 void formatFigure(std::optional<double> value, FigureUnit unit, const NumberFormat& format, std::string& out);
 
+// The values of every figure, in the order of kFigures; empty where a
+// figure is undefined.
+using FigureValues = std::array<std::optional<double>, kFigureCount>;
+// The texts of a column of the panel: each value in its figure's unit.
+// Reuses the strings of `out`.
+void formatFigures(const FigureValues& values, const NumberFormat& format, std::array<std::string, kFigureCount>& out);
+
 // The state of the figures: "parcial" while the run goes on, "final" once
 // it has ended.
 [[nodiscard]] std::string_view evaluationStatus(bool final) noexcept;

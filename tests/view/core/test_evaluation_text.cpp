@@ -79,6 +79,21 @@ TEST(FigureText, EveryFigureHasItsKeyLabelAndUnit)
     EXPECT_EQ(figureLabel(Figure::Deficit), "déficit");
 }
 
+TEST(FigureText, AColumnOfThePanelShowsEachFigureInItsUnit)
+{
+    FigureValues values;
+    values[static_cast<std::size_t>(Figure::MeanDepth)] = 27.46;
+    values[static_cast<std::size_t>(Figure::DUlq)] = 0.9132;
+    values[static_cast<std::size_t>(Figure::CutoffRatio)] = 3.2449;
+    std::array<std::string, kFigureCount> texts;
+    texts.fill("stale");
+    formatFigures(values, kComma, texts);
+    EXPECT_EQ(texts[static_cast<std::size_t>(Figure::MeanDepth)], "27,5 mm");
+    EXPECT_EQ(texts[static_cast<std::size_t>(Figure::DUlq)], "91,3 %");
+    EXPECT_EQ(texts[static_cast<std::size_t>(Figure::CutoffRatio)], "3,24");
+    EXPECT_EQ(texts[static_cast<std::size_t>(Figure::Deficit)], "\u2014");
+}
+
 TEST(FigureText, TheStateOfTheFigures)
 {
     EXPECT_EQ(evaluationStatus(false), "parcial");
