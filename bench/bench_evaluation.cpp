@@ -56,9 +56,10 @@ BENCHMARK(BM_EvaluateDefaultsAt)->Arg(60)->Arg(240)->Arg(645);
 
 // A run of 10^5 m. Arg 0: the profile of a sweep that visits every station
 // (the advance front far past the tail, as in BM_TickFullSweep), nearly
-// uniform. Arg 1: 100,001 depths that fall along the run and waver from
-// station to station, the harder case for the selection of the lowest
-// quarter.
+// uniform and falling. Arg 1: 100,001 depths that fall along the run and
+// waver from station to station, the hardest case, where a selection finds
+// the lowest quarter. Arg 2: two falling stretches, as during the recession
+// (the receded stations, then the others).
 void BM_EvaluateLongRun(benchmark::State& state)
 {
     constexpr std::int64_t kLength = 100000;
@@ -72,17 +73,20 @@ void BM_EvaluateLongRun(benchmark::State& state)
         state.SetLabel("sweep");
         return;
     }
+    const bool wavering = state.range(0) == 1;
     std::vector<ChartPoint> depths;
     for (std::int64_t s = 1; s <= kLength + 1; ++s) {
         const auto x = static_cast<double>(s);
-        depths.push_back({x, -(30.0 - 5.0 * x / kLength + 2.0 * std::sin(x * 0.7))});
+        const double z = wavering ? 30.0 - 5.0 * x / kLength + 2.0 * std::sin(x * 0.7)
+                                  : (s <= 40000 ? 30.0 - 2.0 * x / kLength : 29.0 - 4.0 * x / kLength);
+        depths.push_back({x, -z});
     }
     EvaluationInputs in = evaluationInputs(w.s, false);
     in.IRN = 25;
     evaluateLoop(state, depths, in);
-    state.SetLabel("wavering");
+    state.SetLabel(wavering ? "wavering" : "two stretches");
 }
-BENCHMARK(BM_EvaluateLongRun)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EvaluateLongRun)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 // The steady tick with the evaluation after it, the clock held at one moment
 // of a default run (v = 0 after `Arg` ticks): what the window's tick costs.

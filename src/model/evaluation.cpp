@@ -1,6 +1,7 @@
 #include "evaluation.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -11,6 +12,10 @@ namespace tarvinel {
 namespace {
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+// Profiles that fall in at most this many stretches have their lowest
+// quarter found by merging the stretches' ends instead of a selection.
+constexpr std::size_t kMaxStretches = 8;
 
 // Every double from 2^53 on is a whole number.
 constexpr double kAllWhole = 9007199254740992.0;
@@ -169,7 +174,10 @@ ProfileFigures ProfileEvaluator::evaluate(std::span<const ChartPoint> points, co
     // no double) and what the lowest quarter needs to know of them.
     std::size_t m = 0;
     bool contiguous = true;  // the stations are 1, 2, ..., m: dry ones only after the last
-    bool falling = true;     // no depth above the one before it
+    // The depths fall in stretches: a new one starts at every depth above
+    // the one before it. The first few stretches' starts are kept.
+    std::array<std::size_t, kMaxStretches> stretchStart{};
+    std::size_t stretches = 0;
     bool finite = true;
     double lastStation = 0;
     double previousDepth = kInfinity;
@@ -177,7 +185,10 @@ ProfileFigures ProfileEvaluator::evaluate(std::span<const ChartPoint> points, co
     double negatives = 0;
     forEachStation(points, n, [&](double s, double d) {
         contiguous &= s == lastStation + 1;
-        falling &= d <= previousDepth;
+        if (d > previousDepth || m == 0) {
+            if (stretches < kMaxStretches) stretchStart[stretches] = m;
+            ++stretches;
+        }
         finite &= std::isfinite(d);
         lastStation = s;
         previousDepth = d;
@@ -200,7 +211,7 @@ ProfileFigures ProfileEvaluator::evaluate(std::span<const ChartPoint> points, co
     double lowSum = 0;
     double limit = -kInfinity;  // the q-th smallest depth, when the second pass needs it
     double tiesLeft = 0;        // how many depths equal to the limit belong to the quarter
-    if (contiguous && falling && (gaps == 0 || reached == 0 || z.back() >= 0)) {
+    if (contiguous && stretches <= 1 && (gaps == 0 || reached == 0 || z.back() >= 0)) {
         // Depths that never rise along the run, then the dry stations: the
         // quarter is the last q stations. (Where the q-th smallest has equal
         // neighbours, the earlier ones are taken instead; they stand in one
@@ -208,13 +219,34 @@ ProfileFigures ProfileEvaluator::evaluate(std::span<const ChartPoint> points, co
         const double fromPoints = std::min(q - gaps, reached);
         for (auto i = static_cast<std::size_t>(reached - std::max(fromPoints, 0.0)); i < m; ++i) lowSum += z[i];
     } else {
-        // Otherwise a selection finds the q-th smallest depth. The dry
-        // stations' zeros come after the negative depths and before the
+        // Otherwise the q-th smallest depth is found among the points. The
+        // dry stations' zeros come after the negative depths and before the
         // positive ones.
         double below = 0;  // depths below the limit, the dry stations' included
         const auto select = [&](double index) {
+            const auto k = static_cast<std::size_t>(index);
+            if (stretches <= kMaxStretches) {
+                // A few falling stretches, as a sweep leaves them during the
+                // recession (the receded stations, then the others): their
+                // smallest depths stand at their ends, and taking the least
+                // of those ends k + 1 times gives the depths in rising order.
+                std::array<std::size_t, kMaxStretches> end{};  // one past each stretch's untaken depths
+                for (std::size_t r = 0; r < stretches; ++r) end[r] = r + 1 < stretches ? stretchStart[r + 1] : m;
+                std::size_t equal = 0;  // depths taken equal to the last one
+                for (std::size_t taken = 0; taken <= k; ++taken) {
+                    std::size_t least = kMaxStretches;
+                    for (std::size_t r = 0; r < stretches; ++r)
+                        if (end[r] > stretchStart[r] && (least == kMaxStretches || z[end[r] - 1] < z[end[least] - 1]))
+                            least = r;
+                    const double d = z[--end[least]];
+                    equal = taken > 0 && d == limit ? equal + 1 : 1;
+                    limit = d;
+                }
+                below = static_cast<double>(k + 1 - equal);
+                return;
+            }
             selection_.assign(z.begin(), z.end());
-            const auto at = selection_.begin() + static_cast<std::ptrdiff_t>(index);
+            const auto at = selection_.begin() + static_cast<std::ptrdiff_t>(k);
             std::nth_element(selection_.begin(), at, selection_.end());
             limit = *at;
             below = static_cast<double>(std::count_if(selection_.begin(), at, [&](double d) { return d < limit; }));

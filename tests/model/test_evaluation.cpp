@@ -248,7 +248,7 @@ TEST(Evaluation, EveryFigureIsTheSumInAscendingStationsToTheLastBit)
         const int n = std::uniform_int_distribution<int>(1, 400)(random);
         const int reached = std::uniform_int_distribution<int>(0, n + 1)(random);
         const double gapShare = round % 3 == 0 ? 0.2 : 0.0;
-        const double tieShare = round % 4 == 0 ? 0.5 : 0.0;
+        const double tieShare = round % 4 == 0 || round % 4 == 3 ? 0.5 : 0.0;
         const bool negatives = round % 5 == 0;
         std::vector<ChartPoint> points;
         for (int s = 1; s <= reached; ++s) {
@@ -259,12 +259,20 @@ TEST(Evaluation, EveryFigureIsTheSumInAscendingStationsToTheLastBit)
             points.push_back({static_cast<double>(s), -z});
         }
         // Every other profile falls along the run, as a finished sweep
-        // leaves it (the lowest quarter is then its tail).
+        // leaves it (the lowest quarter is then its tail), or falls in a few
+        // stretches, as during the recession (the receded stations, then
+        // the others).
         if (round % 2 == 1) {
-            std::vector<double> z;
-            for (const ChartPoint& p : points) z.push_back(p.y);
-            std::sort(z.begin(), z.end());  // -Z ascending: Z falling
-            for (std::size_t i = 0; i < points.size(); ++i) points[i].y = z[i];
+            const std::size_t stretches = 1 + static_cast<std::size_t>(round / 2) % 4;
+            const std::size_t size = points.size();
+            for (std::size_t k = 0; k < stretches; ++k) {
+                const auto first = points.begin() + static_cast<std::ptrdiff_t>(size * k / stretches);
+                const auto last = points.begin() + static_cast<std::ptrdiff_t>(size * (k + 1) / stretches);
+                std::vector<double> z;
+                for (auto p = first; p != last; ++p) z.push_back(p->y);
+                std::sort(z.begin(), z.end());  // -Z ascending: Z falling
+                for (auto p = first; p != last; ++p) p->y = z[static_cast<std::size_t>(p - first)];
+            }
         }
         const EvaluationInputs in{n + 0.5, 22.5 + round % 7, 47.5, 19.25, false};
         SCOPED_TRACE(::testing::Message() << "round " << round << ", n " << n << ", points " << points.size());
