@@ -165,17 +165,17 @@ ProfileFigures ProfileEvaluator::evaluate(std::span<const ChartPoint> points, co
 
     // First pass: the stations that count, with their depths in station
     // order (the buffers only grow, so that a call allocates nothing once
-    // they have reached the usual length).
+    // they have reached the usual length); the sum of the depths (a dry
+    // station adds 0, which changes no double); and what the lowest quarter
+    // needs to know of them: how many are negative, and the stretches in
+    // which they fall (a new one starts at every depth above the one before
+    // it; the starts of the first few are kept).
     if (depths_.size() < points.size()) {
         stations_.resize(points.size());
         depths_.resize(points.size());
     }
-    // With them, the sum of the depths (a dry station adds 0, which changes
-    // no double) and what the lowest quarter needs to know of them.
     std::size_t m = 0;
     bool contiguous = true;  // the stations are 1, 2, ..., m: dry ones only after the last
-    // The depths fall in stretches: a new one starts at every depth above
-    // the one before it. The first few stretches' starts are kept.
     std::array<std::size_t, kMaxStretches> stretchStart{};
     std::size_t stretches = 0;
     bool finite = true;
