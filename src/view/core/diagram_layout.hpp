@@ -102,8 +102,8 @@ struct PiecewiseLine {
 
 // A horizontal line at one of the phase times, with its label ("Ti", "Td",
 // "Tr") in the margin right of the plot, or inside the plot's right end
-// when the margin is too narrow. Labels closer than a text's height are
-// pushed apart, in time order, so that they never overlap.
+// when the margin is too narrow. Labels that would overlap stand stacked in
+// time order (the latest highest) as one block centred on their lines.
 struct PhaseLine {
     std::string_view name;
     double time = 0;
