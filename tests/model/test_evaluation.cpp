@@ -287,6 +287,37 @@ TEST(Evaluation, EveryFigureIsTheSumInAscendingStationsToTheLastBit)
     }
 }
 
+TEST(Evaluation, WildInputsGiveFiniteFiguresOrNone)
+{
+    std::mt19937_64 random(19);
+    const std::array<double, 11> wild{0, -0.0, 1e-320, -1, 0.5, 1e15, 1e300, -1e300, 1.7e308, kInf, kNaN};
+    const auto pick = [&]() -> double {
+        if (std::bernoulli_distribution(0.3)(random)) return wild[random() % wild.size()];
+        return std::uniform_real_distribution<double>(-50, 50)(random);
+    };
+    ProfileEvaluator evaluator;
+    for (int round = 0; round < 3000; ++round) {
+        std::vector<ChartPoint> points(static_cast<std::size_t>(random() % 40));
+        double x = 0;
+        for (ChartPoint& p : points) {
+            x += std::bernoulli_distribution(0.8)(random) ? 1 : pick();
+            p = {x, round % 2 == 0 ? pick() : -std::fabs(pick())};
+        }
+        const EvaluationInputs in{round % 5 == 0 ? pick() : 40.0 + static_cast<double>(random() % 30), pick(), pick(),
+                                  pick(), false};
+        const ProfileFigures f = evaluator.evaluate(points, in);
+        for (const Figure figure : kFigures) {
+            const Opt v = f.value(figure);
+            if (v) {
+                ASSERT_TRUE(std::isfinite(*v)) << figureKey(figure) << " in round " << round;
+            }
+        }
+        if (f.stations == 0) {
+            EXPECT_FALSE(f.meanDepth) << round;
+        }
+    }
+}
+
 TEST(Evaluation, ALongRunWithFewPointsCostsOnlyItsPoints)
 {
     // 10^12 stations, four reached: the 999,999,999,996 dry ones are added

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <random>
 #include <string>
 
 #include "chart.hpp"
@@ -507,6 +508,52 @@ TEST_F(DiagramTest, TheWorkIsPerColumnWhateverTheRunsLength)
         EXPECT_LE(g.advance.points.size(), columns);
         EXPECT_LE(g.recession.points.size(), columns);
         EXPECT_LE(g.water.size(), columns);
+    }
+}
+
+TEST_F(DiagramTest, WildInputsStayInsideThePicture)
+{
+    // Any double in any field, any chart range: whatever is drawn stays in
+    // the plot, and the time axis has a finite top.
+    std::mt19937_64 random(17);
+    const std::array<double, 12> wild{0, -0.0, 1e-320, -1, 0.5, 3, 300, 1e9, 1e308, -1e308, kInf, kNaN};
+    const auto pick = [&]() -> double {
+        if (std::bernoulli_distribution(0.5)(random)) return wild[random() % wild.size()];
+        return std::uniform_real_distribution<double>(-100, 400)(random);
+    };
+    for (int round = 0; round < 2000; ++round) {
+        DiagramInput in;
+        in.valid = round % 7 != 0;
+        in.run = IrrigationFronts{pick(), pick(), pick(), pick(), pick(), pick(), pick(), pick()};
+        in.Clock = pick();
+        if (round % 3 == 0) in.kept = IrrigationFronts{pick(), pick(), pick(), pick(), pick(), pick(), pick(), pick()};
+        const double from = std::uniform_real_distribution<double>(-100, 200)(random);
+        chart.BottomAxis.setRange(from, from + std::uniform_real_distribution<double>(0, 400)(random));
+        const DiagramGeometry& g = layOut(in);
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        ASSERT_TRUE(std::isfinite(g.scale.top) && g.scale.top > 0);
+        for (const PiecewiseLine* line : {&g.advance, &g.recession, &g.keptAdvance, &g.keptRecession}) {
+            for (const PixelPoint& p : line->points) {
+                ASSERT_GE(p.x, g.plot.left);
+                ASSERT_LE(p.x, g.plot.right());
+                ASSERT_GE(p.y, g.clip.top - chart_look::kLineGuard);
+                ASSERT_LE(p.y, g.clip.bottom() + chart_look::kLineGuard);
+            }
+        }
+        for (const PixelRect& w : g.water) {
+            ASSERT_GT(w.left, g.plot.left);
+            ASSERT_LE(w.right(), g.plot.right() + 1);
+            ASSERT_GE(w.top, g.plot.top);
+            ASSERT_LE(w.bottom(), g.plot.bottom());
+        }
+        for (const PhaseLine& p : g.phases) {
+            ASSERT_GE(p.row, g.plot.top);
+            ASSERT_LE(p.row, g.plot.bottom());
+        }
+        if (g.clockRow) {
+            ASSERT_GE(*g.clockRow, g.plot.top);
+            ASSERT_LE(*g.clockRow, g.plot.bottom());
+        }
     }
 }
 
