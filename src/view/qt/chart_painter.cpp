@@ -8,6 +8,8 @@
 #include <QTransform>
 #include <algorithm>
 
+#include "diagram_look.hpp"
+
 namespace tarvinel {
 
 int QtTextMetrics::textWidth(std::string_view utf8) const
@@ -45,11 +47,11 @@ void drawAxis(QPainter& p, const AxisGeometry& axis)
         p.drawText(toQRect(l.box), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, toQString(l.text));
 }
 
-void drawLegend(QPainter& p, const ChartFrame& f)
+void drawLegend(QPainter& p, const ChartFrame& f, const ReferenceGeometry* reference)
 {
     p.setPen(QPen(Qt::black, 1));
     p.setBrush(Qt::white);
-    const PixelRect box = f.legendBox;
+    const PixelRect box = reference != nullptr ? reference->legendBox : f.legendBox;
     p.drawRect(box.left, box.top, box.width - 1, box.height - 1);
     p.setBrush(Qt::NoBrush);
     for (const LegendEntry& e : f.legend) {
@@ -75,14 +77,26 @@ void drawLegend(QPainter& p, const ChartFrame& f)
         p.setPen(Qt::black);
         p.drawText(toQRect(e.text), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, toQString(s.title()));
     }
+    if (reference != nullptr) {
+        const QRect sym = toQRect(reference->symbol);
+        const int midY = sym.top() + sym.height() / 2;
+        p.setPen(QPen(toQColor(diagram_look::kReference), 1));
+        p.drawLine(sym.left(), midY, sym.right(), midY);
+        p.setPen(Qt::black);
+        p.drawText(toQRect(reference->text), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
+                   QString::fromUtf8(diagram_look::kReferenceTitle.data(),
+                                     static_cast<qsizetype>(diagram_look::kReferenceTitle.size())));
+    }
 }
 
 }  // namespace
 
-void ChartPainter::paint(QPainter& p, const Chart& chart, QSize size)
+void ChartPainter::paint(QPainter& p, const Chart& chart, QSize size, const ChartReference* reference)
 {
-    layout_.update(chart, size.width(), size.height(), QtTextMetrics(p.font()));
+    const QtTextMetrics metrics(p.font());
+    layout_.update(chart, size.width(), size.height(), metrics);
     const ChartFrame& f = layout_.frame();
+    if (reference != nullptr) layoutReference(f, *reference, metrics, reference_);
 
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);
@@ -91,7 +105,7 @@ void ChartPainter::paint(QPainter& p, const Chart& chart, QSize size)
     p.setBrush(Qt::NoBrush);
     p.drawRect(0, 0, f.width - 1, f.height - 1);
 
-    drawLegend(p, f);
+    drawLegend(p, f, reference != nullptr ? &reference_ : nullptr);
     drawAxis(p, f.bottomAxis);
     drawAxis(p, f.leftAxis);
 
@@ -115,6 +129,16 @@ void ChartPainter::paint(QPainter& p, const Chart& chart, QSize size)
             for (const PixelPoint& c : g.discs)
                 for (const PixelRect& row : markerDisc(c)) p.fillRect(toQRect(row), colour);
         }
+    }
+    // The kept run over the four series: a thin line, one pixel wide.
+    if (reference != nullptr && reference_.line.size() > 1) {
+        points_.clear();
+        for (const PixelPoint& q : reference_.line) points_.emplace_back(q.x, q.y);
+        QPen pen(toQColor(diagram_look::kReference), 1);
+        pen.setCosmetic(true);
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        p.drawPolyline(points_.data(), static_cast<int>(points_.size()));
     }
     p.restore();
 }

@@ -13,6 +13,7 @@
 
 #include "chart.hpp"
 #include "chart_layout.hpp"
+#include "chart_reference.hpp"
 
 class QColor;
 class QPainter;
@@ -24,15 +25,20 @@ namespace tarvinel {
 // per point. The order is the chart's: background and border, legend, axes
 // with ticks and labels, then Series1 to Series4, each over the ones
 // before it, clipped to the plot rectangle widened by a pixel above and
-// below.
+// below. A kept run given as `reference` is drawn over them as a thin grey
+// line, with a fifth legend entry after the four; without one the chart is
+// exactly as it always is.
 class ChartPainter {
 public:
-    void paint(QPainter& painter, const Chart& chart, QSize size);
+    void paint(QPainter& painter, const Chart& chart, QSize size, const ChartReference* reference = nullptr);
     // The layout of the last paint.
     [[nodiscard]] const ChartLayout& layout() const noexcept { return layout_; }
+    // The kept run's geometry of the last paint that had one.
+    [[nodiscard]] const ReferenceGeometry& referenceGeometry() const noexcept { return reference_; }
 
 private:
     ChartLayout layout_;
+    ReferenceGeometry reference_;
     std::vector<QPoint> points_;
 };
 

@@ -1,0 +1,33 @@
+#include "kept_run.hpp"
+
+namespace tarvinel {
+
+IrrigationFronts irrigationFronts(const SimState& s) noexcept
+{
+    return IrrigationFronts{s.p, s.r, s.RecessionCoef, s.RecessionExp, s.L, s.Ti, s.Td, s.Tr};
+}
+
+DiagramInput diagramInput(const SimState& s, const KeptRun* kept) noexcept
+{
+    DiagramInput input;
+    input.valid = true;
+    input.run = irrigationFronts(s);
+    input.Clock = s.Clock;
+    if (kept != nullptr) input.kept = kept->fronts;
+    return input;
+}
+
+KeptRun keepRun(const SimState& s, const Series& depths, const FormPort& form, const ProfileFigures& figures)
+{
+    KeptRun run;
+    run.depths.assign(depths.points().begin(), depths.points().end());
+    run.depthsAscending = depths.ordered();
+    run.fronts = irrigationFronts(s);
+    run.Clock = s.Clock;
+    for (std::size_t i = 0; i < kParameterBoxCount; ++i) run.parameterTexts[i] = form.text(static_cast<EditBox>(i));
+    run.mode = s.IrrigationMode;
+    run.figures = figures;
+    return run;
+}
+
+}  // namespace tarvinel

@@ -1,0 +1,54 @@
+// A run kept for comparison, and what the advance-recession diagram reads of
+// the state. The window keeps one run at the user's request and draws it
+// beside the current one: its depth profile over the chart, its fronts in the
+// diagram, its figures in a second column of the evaluation panel. Nothing of
+// it is written anywhere, and nothing in the model reads it.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "chart.hpp"
+#include "chart_reference.hpp"
+#include "diagram_layout.hpp"
+#include "evaluation.hpp"
+#include "form_port.hpp"
+#include "sim_state.hpp"
+
+namespace tarvinel {
+
+// The eight parameter boxes, Edit1 to Edit8: r, L, IRN, k, a, TIE, p, v.
+inline constexpr std::size_t kParameterBoxCount = 8;
+
+struct KeptRun {
+    std::vector<ChartPoint> depths;  // Series2 as the run left it: (station, -depth in mm)
+    bool depthsAscending = true;     // Series2.ordered() when it was kept
+    IrrigationFronts fronts;         // the fronts and the phase times Ti, Td, Tr
+    double Clock = 0;                // min, when it was kept
+    // The texts of Edit1 to Edit8 as they stood, in box order.
+    std::array<std::string, kParameterBoxCount> parameterTexts;
+    Irrigation mode = Irrigation::Furrow;
+    ProfileFigures figures;
+
+    [[nodiscard]] const std::string& parameterText(EditBox box) const
+    {
+        return parameterTexts.at(static_cast<std::size_t>(box));
+    }
+    [[nodiscard]] ChartReference chartReference() const noexcept { return {depths, depthsAscending}; }
+};
+
+// The fronts and phase times of the state: what the diagram draws.
+[[nodiscard]] IrrigationFronts irrigationFronts(const SimState& s) noexcept;
+
+// The diagram's input after a successful tick: the state's fronts and Clock,
+// and the kept run's fronts when there is one.
+[[nodiscard]] DiagramInput diagramInput(const SimState& s, const KeptRun* kept) noexcept;
+
+// Keeps the current run: the state's fronts and Clock, the depth profile of
+// `depths` (Series2), the parameter texts of `form` and the figures given.
+[[nodiscard]] KeptRun keepRun(const SimState& s, const Series& depths, const FormPort& form,
+                              const ProfileFigures& figures);
+
+}  // namespace tarvinel

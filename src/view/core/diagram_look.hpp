@@ -1,0 +1,36 @@
+// The fixed look of the advance-recession diagram and of a kept run drawn
+// over the chart, in pixels unless said otherwise. The diagram shares the
+// chart's axes, ticks, label gap and legend spacing (chart_look.hpp).
+#pragma once
+
+#include <string_view>
+
+#include "chart.hpp"
+
+namespace tarvinel::diagram_look {
+
+inline constexpr int kBottomMarginPercent = 4;  // of the diagram's height, at the bottom
+inline constexpr int kLegendRow = 2;            // the legend row, from the diagram's top edge
+inline constexpr int kLegendLeftGap = 6;        // from the plot's left edge to the first entry
+inline constexpr int kPhaseLabelGap = 3;        // from the plot's right edge to a Ti, Td, Tr label
+inline constexpr int kFrontWidth = 2;
+inline constexpr int kClockWidth = 2;
+
+inline constexpr Rgb kWater{205, 228, 247};      // water standing on the run: a light water blue
+inline constexpr Rgb kAdvance{0, 90, 200};       // the advance front: a clear blue
+inline constexpr Rgb kRecession{205, 80, 0};     // the recession front: a clear orange-brown
+inline constexpr Rgb kClock{150, 0, 150};        // the clock: purple, used nowhere else
+inline constexpr Rgb kPhaseLine{0, 0, 0};        // Ti, Td and Tr: dotted black
+inline constexpr Rgb kReference{128, 128, 128};  // a kept run: grey, dashed in the diagram
+
+inline constexpr std::string_view kCaption = "tempo (min)";
+inline constexpr std::string_view kAdvanceTitle = "avanço";
+inline constexpr std::string_view kRecessionTitle = "recessão";
+inline constexpr std::string_view kWaterTitle = "água sobre o solo";
+inline constexpr std::string_view kClockTitle = "tempo atual";
+inline constexpr std::string_view kReferenceTitle = "referência";
+
+// Before any tick has left a recession end, the time axis runs to 10 min.
+inline constexpr double kFallbackTop = 10;
+
+}  // namespace tarvinel::diagram_look

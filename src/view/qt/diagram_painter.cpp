@@ -1,0 +1,185 @@
+#include "diagram_painter.hpp"
+
+#include <QColor>
+#include <QPainter>
+#include <QPen>
+#include <QRect>
+#include <QString>
+#include <QTransform>
+#include <array>
+#include <span>
+#include <string_view>
+
+#include "chart_look.hpp"
+#include "chart_painter.hpp"
+#include "diagram_look.hpp"
+
+namespace tarvinel {
+
+namespace {
+
+using namespace diagram_look;
+
+QRect toQRect(PixelRect r) { return QRect(r.left, r.top, r.width, r.height); }
+QColor toQColor(Rgb c) { return QColor(c.r, c.g, c.b); }
+QString toQString(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
+
+// More texts than any diagram shows at once: the axis labels of a few
+// zooms, the legend and the phase labels.
+constexpr std::size_t kMaxTexts = 256;
+
+void drawAxis(QPainter& p, const AxisGeometry& axis, DiagramTexts& texts)
+{
+    p.fillRect(toQRect(axis.line), Qt::black);
+    for (const PixelRect& t : axis.majorTicks) p.fillRect(toQRect(t), Qt::black);
+    for (const PixelRect& t : axis.minorTicks) p.fillRect(toQRect(t), Qt::black);
+    p.setPen(Qt::black);
+    for (const AxisLabel& l : axis.labels) texts.draw(p, l.box, l.text);
+}
+
+// Dashes 6 pixels long, 4 apart.
+QPen dashedPen(const QColor& colour)
+{
+    QPen pen(colour, 1, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
+    pen.setDashPattern({6, 4});
+    pen.setCosmetic(true);
+    return pen;
+}
+
+// A dashed polyline `width` pixels thick, drawn as drawThickPolyline draws
+// a solid one: the one-pixel dashed path once for every offset of a
+// width x width square. The dashes of every pass fall on the same stretches,
+// and the cosmetic one-pixel pen keeps to Qt's fast path, where a wide
+// dashed pen would go through its stroker.
+void drawThickDashedPolyline(QPainter& painter, std::span<const QPoint> points, int width, const QColor& colour)
+{
+    if (points.size() < 2 || width < 1) return;
+    painter.setPen(dashedPen(colour));
+    painter.setBrush(Qt::NoBrush);
+    const QTransform base = painter.transform();
+    const int from = -(width - 1) / 2;
+    for (int dx = from; dx < from + width; ++dx) {
+        for (int dy = from; dy < from + width; ++dy) {
+            painter.setTransform(QTransform(base).translate(dx, dy));
+            painter.drawPolyline(points.data(), static_cast<int>(points.size()));
+        }
+    }
+    painter.setTransform(base);
+}
+
+void drawLegend(QPainter& p, const DiagramGeometry& g, DiagramTexts& texts)
+{
+    p.setPen(Qt::black);
+    texts.draw(p, g.caption, kCaption);
+    for (const DiagramLegendEntry& e : g.legend) {
+        const QRect sym = toQRect(e.symbol);
+        const int midY = sym.top() + sym.height() / 2;
+        switch (e.item) {
+        case DiagramItem::Advance:
+            p.fillRect(sym.left(), midY - 1, sym.width(), kFrontWidth, toQColor(kAdvance));
+            break;
+        case DiagramItem::Recession:
+            p.fillRect(sym.left(), midY - 1, sym.width(), kFrontWidth, toQColor(kRecession));
+            break;
+        case DiagramItem::Water: p.fillRect(sym.adjusted(3, 2, -3, -2), toQColor(kWater)); break;
+        case DiagramItem::Clock: p.fillRect(sym.left(), midY - 1, sym.width(), kClockWidth, toQColor(kClock)); break;
+        case DiagramItem::Reference: {
+            const std::array<QPoint, 2> line{QPoint(sym.left(), midY - 1), QPoint(sym.right(), midY - 1)};
+            drawThickDashedPolyline(p, line, kFrontWidth, toQColor(kReference));
+            break;
+        }
+        }
+        p.setPen(Qt::black);
+        texts.draw(p, e.text, e.title);
+    }
+}
+
+}  // namespace
+
+void DiagramTexts::useFont(const QFont& font)
+{
+    if (font == font_ && !entries_.empty()) return;
+    font_ = font;
+    metrics_ = QFontMetrics(font);
+    entries_.clear();
+}
+
+DiagramTexts::Entry& DiagramTexts::entry(std::string_view utf8) const
+{
+    for (Entry& e : entries_)
+        if (e.text == utf8) return e;
+    if (entries_.size() >= kMaxTexts) entries_.clear();
+    Entry& e = entries_.emplace_back();
+    e.text = utf8;
+    e.width = metrics_.horizontalAdvance(toQString(utf8));
+    return e;
+}
+
+int DiagramTexts::textWidth(std::string_view utf8) const { return entry(utf8).width; }
+
+void DiagramTexts::draw(QPainter& painter, PixelRect box, std::string_view utf8)
+{
+    Entry& e = entry(utf8);
+    if (!e.prepared) {
+        e.shaped = QStaticText(toQString(utf8));
+        e.shaped.setTextFormat(Qt::PlainText);
+        e.shaped.setPerformanceHint(QStaticText::AggressiveCaching);
+        e.shaped.prepare(QTransform(), font_);
+        e.prepared = true;
+    }
+    // The box is one line high: its top is the text's.
+    painter.drawStaticText(box.left, box.top, e.shaped);
+}
+
+void DiagramPainter::drawCurve(QPainter& p, const PiecewiseLine& line, bool dashed, const QColor& colour)
+{
+    for (std::size_t i = 0; i < line.pieceCount(); ++i) {
+        points_.clear();
+        for (const PixelPoint& q : line.piece(i)) points_.emplace_back(q.x, q.y);
+        if (dashed)
+            drawThickDashedPolyline(p, points_, kFrontWidth, colour);
+        else
+            drawThickPolyline(p, points_, kFrontWidth, colour);
+    }
+}
+
+void DiagramPainter::paint(QPainter& p, const DiagramInput& input, const ChartFrame& chart, QSize size)
+{
+    texts_.useFont(p.font());
+    layout_.update(input, chart, size.width(), size.height(), texts_);
+    const DiagramGeometry& g = layout_.geometry();
+
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.fillRect(QRect(0, 0, g.width, g.height), Qt::white);
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(0, 0, g.width - 1, g.height - 1);
+
+    drawLegend(p, g, texts_);
+    drawAxis(p, g.timeAxis, texts_);
+    drawAxis(p, g.distanceAxis, texts_);
+    p.setPen(Qt::black);
+    for (const PhaseLine& line : g.phases) texts_.draw(p, line.label, line.name);
+
+    p.setClipRect(toQRect(g.clip), p.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+    // The water in one call: a column each where the fronts slope.
+    rects_.clear();
+    for (const PixelRect& r : g.water) rects_.push_back(toQRect(r));
+    p.setPen(Qt::NoPen);
+    p.setBrush(toQColor(kWater));
+    p.drawRects(rects_.data(), static_cast<int>(rects_.size()));
+    p.setBrush(Qt::NoBrush);
+    // Ti, Td and Tr: dotted across the plot, under the fronts.
+    p.setPen(QPen(toQColor(kPhaseLine), 1, Qt::DotLine, Qt::FlatCap));
+    for (const PhaseLine& line : g.phases) p.drawLine(g.plot.left, line.row, g.plot.right(), line.row);
+    const QColor reference = toQColor(kReference);
+    drawCurve(p, g.keptAdvance, true, reference);
+    drawCurve(p, g.keptRecession, true, reference);
+    drawCurve(p, g.advance, false, toQColor(kAdvance));
+    drawCurve(p, g.recession, false, toQColor(kRecession));
+    if (g.clockRow) p.fillRect(g.plot.left, *g.clockRow, g.plot.width + 1, kClockWidth, toQColor(kClock));
+    p.restore();
+}
+
+}  // namespace tarvinel
