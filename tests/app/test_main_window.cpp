@@ -44,10 +44,11 @@ protected:
         for (int i = 0; i < n && window.timerEnabled(); ++i) window.runTick();
     }
 
-    SimState state;
-    Chart chart;
+    SimulationCore core;
+    SimState& state = core.state;
+    Chart& chart = core.chart;
     std::vector<std::string> reports;
-    MainWindow window{state, chart, [this](const std::exception& e) { reports.emplace_back(e.what()); }};
+    MainWindow window{core, [this](const std::exception& e) { reports.emplace_back(e.what()); }};
 };
 
 TEST_F(MainWindowTest, LayoutOfEveryControl)
@@ -245,9 +246,9 @@ TEST_F(MainWindowTest, ATickThatKeepsFailingIsReportedOnce)
 TEST(MainWindowErrors, ALetterInTheBoxOfKDuringARunReportsOneBox)
 {
     numberFormat().DecimalSeparator = U',';
-    SimState state;
-    Chart chart;
-    MainWindow window(state, chart, &reportError);
+    SimulationCore core;
+    const Chart& chart = core.chart;
+    MainWindow window(core, &reportError);
     window.create();
     window.show();
     window.simulator().Button3Click();

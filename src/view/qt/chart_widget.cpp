@@ -11,7 +11,6 @@ namespace tarvinel {
 
 ChartWidget::ChartWidget(Chart& chart, QWidget* parent) : QWidget(parent), chart_(chart)
 {
-    setObjectName(QStringLiteral("Chart1"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     chart_.setRepaintListener([this] { update(); });
     update();
