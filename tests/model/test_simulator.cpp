@@ -1,4 +1,7 @@
+#include <algorithm>
 #include <array>
+#include <string>
+#include <variant>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -435,6 +438,59 @@ TEST_F(Tick, NewSimulationInEveryRunState)
     EXPECT_EQ(chart.Series2.Count(), 0U);
     EXPECT_EQ(text(kBoxTr), "53,667245831087");
     EXPECT_FALSE(form.timerEnabled());
+}
+
+// The first difference between two sessions, field by field, then the
+// points of the profiles and the texts of the output boxes; empty when
+// there is none.
+std::string firstDifference(const HeadlessSession& a, const HeadlessSession& b)
+{
+    for (const SimStateField& field : kSimStateFields) {
+        const bool same = std::visit([&](auto member) { return a.state.*member == b.state.*member; }, field.member);
+        if (!same) return std::string(field.name);
+    }
+    for (std::size_t i = 0; i < a.chart.series().size(); ++i) {
+        const std::span<const ChartPoint> pa = a.chart.series()[i]->points();
+        const std::span<const ChartPoint> pb = b.chart.series()[i]->points();
+        const bool same = std::equal(pa.begin(), pa.end(), pb.begin(), pb.end(),
+                                     [](ChartPoint p, ChartPoint q) { return p.x == q.x && p.y == q.y; });
+        if (!same) return "Series" + std::to_string(i + 1);
+    }
+    for (const EditBox box : {kBoxTempo, kBoxTi, kBoxTd, kBoxTr}) {
+        if (a.form.text(box) != b.form.text(box)) return "the box of Edit" + std::to_string(static_cast<int>(box) + 1);
+    }
+    if (a.form.timerEnabled() != b.form.timerEnabled()) return "the timer";
+    return {};
+}
+
+// "NOVA SIMULAÇÃO" leaves nothing of the last run behind that the next run
+// reads: after a whole run, a reset and a start, every tick gives what it
+// gives in a window just opened and started, in either mode.
+TEST_F(Tick, ARunAfterANewSimulationIsAFreshRun)
+{
+    for (const Irrigation mode : {Irrigation::Furrow, Irrigation::Border}) {
+        SCOPED_TRACE(irrigationName(mode));
+        form.checkModeButton(mode);
+        newRun();
+        ticks(2000);
+        ASSERT_FALSE(form.timerEnabled()) << "the run before ends";
+        ASSERT_GT(s.RecessionPos, 0);
+        newRun();
+
+        HeadlessSession fresh;
+        fresh.simulator.FormCreate();
+        fresh.form.checkModeButton(mode);
+        fresh.simulator.Button3Click();
+        fresh.simulator.Button1Click();
+        int tick = 0;
+        while (fresh.form.timerEnabled()) {
+            ++tick;
+            ticks(1);
+            fresh.ticks(1);
+            ASSERT_EQ(firstDifference(session, fresh), "") << "tick " << tick;
+        }
+        EXPECT_GT(tick, 600);  // a whole run
+    }
 }
 
 TEST_F(Tick, StartAfterTheEndRunsOneMoreTick)
