@@ -426,6 +426,53 @@ TEST_F(ChartWidgetTest, RightDragScrollsBothAxesWithThePointer)
     expectRanges(chart, {0, 300, -50, 5});
 }
 
+// The mouse maps pixels through the last paint's layout while the chart,
+// the size and the font are as they were painted, and through a layout of
+// its own as soon as one of them changes.
+TEST_F(ChartWidgetTest, MouseReusesTheLastPaintsLayoutWhileItHolds)
+{
+    widget.show();
+    const auto settle = [&] {
+        for (int i = 0; i < 20 && chart.needsRepaint(); ++i) QApplication::processEvents();
+    };
+    settle();
+    ASSERT_FALSE(chart.needsRepaint());
+
+    // What a layout made now for the widget gives.
+    const auto expectCurrent = [&](const ChartFrame& f) {
+        ChartLayout fresh;
+        fresh.updateFrame(chart, widget.width(), widget.height(), QtTextMetrics(widget.font()));
+        EXPECT_EQ(f.plot, fresh.frame().plot);
+        EXPECT_EQ(f.x.minimum(), fresh.frame().x.minimum());
+        EXPECT_EQ(f.x.maximum(), fresh.frame().x.maximum());
+        EXPECT_EQ(f.y.minimum(), fresh.frame().y.minimum());
+        EXPECT_EQ(f.y.maximum(), fresh.frame().y.maximum());
+    };
+    const ChartFrame* painted = &widget.currentFrame();
+    EXPECT_EQ(&widget.currentFrame(), painted);  // the same layout, not laid out again
+    expectCurrent(*painted);
+
+    chart.BottomAxis.setMaximum(200);  // not yet painted
+    EXPECT_NE(&widget.currentFrame(), painted);
+    expectCurrent(widget.currentFrame());
+    settle();
+    EXPECT_EQ(&widget.currentFrame(), painted);
+    expectCurrent(*painted);
+
+    QFont larger = widget.font();
+    larger.setPixelSize(30);
+    widget.setFont(larger);
+    EXPECT_NE(&widget.currentFrame(), painted);
+    expectCurrent(widget.currentFrame());
+    widget.repaint();
+    EXPECT_EQ(&widget.currentFrame(), painted);
+    expectCurrent(*painted);
+
+    widget.resize(700, 300);
+    EXPECT_NE(&widget.currentFrame(), painted);
+    expectCurrent(widget.currentFrame());
+}
+
 TEST_F(ChartWidgetTest, RepaintsOnceAfterChangesAndLetsGoOfTheChart)
 {
     widget.show();
