@@ -314,7 +314,7 @@ TEST_F(Tick, TimeBoxShowsWholeMinutesTiesToEven)
         sim.Timer1Timer();
         shown.push_back(text(kBoxTempo));
     }
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(shown[i], "0") << "tick " << i + 1;
+    for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(shown[i], "0") << "tick " << i + 1;
     EXPECT_EQ(shown[6], "1");
     EXPECT_EQ(shown[29], "2");  // Clock = 2.5 exactly
     EXPECT_EQ(shown[41], "4");  // Clock = 3.5000000000000018
@@ -335,12 +335,12 @@ TEST_F(Tick, MarkerFallsInACycleOfSeventeenTicksUntilTheCutOff)
     EXPECT_EQ(marker[0][1], 3.8);
     EXPECT_EQ(marker[1][1], 3.5999999999999996);
     EXPECT_EQ(marker[13][1], 1.1999999999999986);
-    for (int i = 0; i < 14; ++i) EXPECT_EQ(marker[i][0], 2.0) << "tick " << i + 1;
+    for (std::size_t i = 0; i < 14; ++i) EXPECT_EQ(marker[i][0], 2.0) << "tick " << i + 1;
     EXPECT_EQ(marker[14][1], 4.4);
     EXPECT_EQ(marker[15][1], 4.2);
     EXPECT_EQ(marker[16][1], 4.0);
-    for (int i = 14; i < 17; ++i) EXPECT_EQ(marker[i][0], -2.0) << "tick " << i + 1;
-    for (int i = 0; i < 17; ++i) EXPECT_EQ(marker[i + 17], marker[i]) << "tick " << i + 18;
+    for (std::size_t i = 14; i < 17; ++i) EXPECT_EQ(marker[i][0], -2.0) << "tick " << i + 1;
+    for (std::size_t i = 0; i < 17; ++i) EXPECT_EQ(marker[i + 17], marker[i]) << "tick " << i + 18;
 
     ticks(600 - 34);  // past the cut-off the sweep parks the marker out of sight
     for (int i = 0; i < 20; ++i) {

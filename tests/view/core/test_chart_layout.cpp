@@ -386,7 +386,7 @@ public:
     [[nodiscard]] std::size_t count() const
     {
         std::size_t n = 0;
-        for (const char b : bits_) n += b;
+        for (const char b : bits_) n += b != 0 ? 1 : 0;
         return n;
     }
     friend bool operator==(const Bitmap&, const Bitmap&) = default;
