@@ -14,6 +14,8 @@
 
 namespace tarvinel::fuzz {
 
+using tarvinel::utf8;  // for the fuzzers' entry points, outside the namespace
+
 // The comma of the layout's texts, the point, and the Arabic decimal
 // separator U+066B, two bytes in UTF-8.
 inline constexpr std::array<char32_t, 3> kSeparators{U',', U'.', U'\u066B'};
