@@ -2,9 +2,9 @@
 // layout's texts under one of the decimal separators, then the input types
 // texts into the parameter boxes, clicks the mode buttons, "INICIAR",
 // "PARAR" and "NOVA SIMULAÇÃO", and lets the timer tick. Each handler runs
-// inside the handlers' guard, as in the window. Nothing may crash or hang, no field of
-// SimState may hold an infinity or a NaN after a handler, and every error
-// must be one of the known kinds with its own message. After every handler
+// inside the handlers' guard, as in the window. Nothing may crash or hang,
+// no field of SimState may hold an infinity or a NaN after a handler, and
+// every error must be one of the known kinds with its own message. After every handler
 // the chart is laid out as the window would paint it, and what the layout
 // gives to draw must stay within the rectangle the series are clipped to.
 #include <fuzzer/FuzzedDataProvider.h>
