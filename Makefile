@@ -3,6 +3,8 @@
 BUILD ?= build
 CMAKE_FLAGS ?=
 
+JOBS ?= $(shell nproc)
+
 .PHONY: deps configure build test run clean
 
 deps:
@@ -15,9 +17,11 @@ build: configure
 	cmake --build $(BUILD)
 
 test: build
-	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 300
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest -j$(JOBS) --output-on-failure --timeout 300
 
-run: build
+# Only the window: the tests are not built.
+run: configure
+	cmake --build $(BUILD) --target tarvinel
 	scripts/run-window.sh $(BUILD)
 
 clean:
@@ -28,12 +32,13 @@ clean:
 # make soak      a million ticks with random edits; fails when memory grows
 # make fuzz      each libFuzzer target for FUZZ_SECONDS on its seed corpus (Clang 14)
 # make sanitize  every test built with AddressSanitizer and UBSan, through CTest
+# make check-format  every C++ file formatted as .clang-format says
 # make ci-extra  what CI runs after `make test`
 FUZZ_SECONDS ?= 25
 SOAK_ARGS ?=
 CI_SOAK_ARGS ?= --ticks 100000 --every 20000
 
-.PHONY: deps-extra bench soak fuzz sanitize ci-extra
+.PHONY: deps-extra bench soak fuzz sanitize check-format ci-extra
 
 deps-extra:
 	@scripts/install-deps.sh --extra
@@ -49,6 +54,9 @@ fuzz: deps-extra
 
 sanitize: deps
 	scripts/sanitize.sh build-asan
+
+check-format: deps-extra
+	scripts/check-format.sh
 
 ci-extra: deps-extra
 	scripts/sanitize.sh build-asan

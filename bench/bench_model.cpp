@@ -24,7 +24,7 @@ namespace {
 bool tickOrSkip(benchmark::State& state, HeadlessWorld& w, int ticks)
 {
     try {
-        for (int i = 0; i < ticks; ++i) w.sim.Timer1Timer();
+        for (int i = 0; i < ticks; ++i) w.simulator.Timer1Timer();
     } catch (const Error& e) {
         state.SkipWithError(e.what());
         return false;
@@ -47,17 +47,17 @@ void BM_TickDefaultsAt(benchmark::State& state)
     HeadlessWorld w;
     w.startWith({});
     if (!tickOrSkip(state, w, static_cast<int>(state.range(0)) - 1)) return;
-    w.form.setText(EditBox::Edit8, "0");
+    w.form.setText(kBoxV, "0");
     if (!tickOrSkip(state, w, 2)) return;
-    state.SetLabel("Clock " + FloatToStr(w.s.Clock));
+    state.SetLabel("Clock " + FloatToStr(w.state.Clock));
 
     const std::uint64_t before = allocStats().allocations;
     for (auto _ : state) {
-        w.sim.Timer1Timer();
-        benchmark::DoNotOptimize(w.s.Station);
+        w.simulator.Timer1Timer();
+        benchmark::DoNotOptimize(w.state.Station);
     }
     reportAllocations(state, before);
-    state.counters["stations"] = w.s.Station;
+    state.counters["stations"] = w.state.Station;
 }
 BENCHMARK(BM_TickDefaultsAt)->Arg(60)->Arg(240)->Arg(600)->Arg(624)->Arg(643);
 
@@ -75,14 +75,14 @@ void BM_TickDefaultsWholeRun(benchmark::State& state)
     for (auto _ : state) {
         if (!w.form.timerEnabled()) {
             state.PauseTiming();
-            w.s.Clock = 0.0;
-            w.s.RecessionPos = 0.0;
-            w.s.MarkerY = 4.0;
-            w.sim.Button1Click();
+            w.state.Clock = 0.0;
+            w.state.RecessionPos = 0.0;
+            w.state.MarkerY = 4.0;
+            w.simulator.Button1Click();
             state.ResumeTiming();
         }
         const std::uint64_t before = allocStats().allocations;
-        w.sim.Timer1Timer();
+        w.simulator.Timer1Timer();
         allocations += allocStats().allocations - before;
     }
     state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
@@ -96,7 +96,7 @@ void BM_FirstTickAfterReset(benchmark::State& state)
     HeadlessWorld w;
     const bool bareKostiakov = state.range(0) != 0;
     if (bareKostiakov) {
-        w.startWith({{EditBox::Edit6, "0"}});
+        w.startWith({{kBoxTIE, "0"}});
     } else {
         w.startWith({});
     }
@@ -104,12 +104,12 @@ void BM_FirstTickAfterReset(benchmark::State& state)
 
     const std::uint64_t before = allocStats().allocations;
     for (auto _ : state) {
-        w.sim.Button3Click();
-        w.sim.Timer1Timer();
+        w.simulator.Button3Click();
+        w.simulator.Timer1Timer();
     }
     reportAllocations(state, before);
     // ReqTime is a sum of steps of 0.05.
-    const double steps = static_cast<double>(Round(w.s.ReqTime / 0.05L));
+    const double steps = static_cast<double>(Round(w.state.ReqTime / 0.05L));
     state.counters["steps"] = steps;
     state.counters["per_step"] =
         benchmark::Counter(steps, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
@@ -152,20 +152,20 @@ void BM_TickFullSweep(benchmark::State& state)
 {
     const std::string length = std::to_string(state.range(0));
     HeadlessWorld w;
-    w.startWith({{EditBox::Edit2, length.c_str()}, {EditBox::Edit7, "100000000"}, {EditBox::Edit3, "500"}});
+    w.startWith({{kBoxL, length.c_str()}, {kBoxP, "100000000"}, {kBoxIRN, "500"}});
     // Held at the first step: at Clock 0 the wedge of the advance would divide by zero.
-    w.form.setText(EditBox::Edit8, "0");
+    w.form.setText(kBoxV, "0");
     if (!tickOrSkip(state, w, 2)) return;
     const std::int64_t stations = state.range(0) + 1;
-    if (w.s.Station != stations || !(w.s.Clock < w.s.Ti)) {
+    if (w.state.Station != stations || !(w.state.Clock < w.state.Ti)) {
         state.SkipWithError("the sweep does not visit every station before the cut-off");
         return;
     }
 
     const std::uint64_t before = allocStats().allocations;
     for (auto _ : state) {
-        w.sim.Timer1Timer();
-        benchmark::DoNotOptimize(w.s.StationDepth);
+        w.simulator.Timer1Timer();
+        benchmark::DoNotOptimize(w.state.StationDepth);
     }
     reportAllocations(state, before);
     state.counters["stations"] = static_cast<double>(stations);

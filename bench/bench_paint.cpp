@@ -54,7 +54,7 @@ void BM_PaintDefaults(benchmark::State& state)
     HeadlessWorld w;
     w.startWith({});
     try {
-        for (std::int64_t i = 0; i < state.range(0); ++i) w.sim.Timer1Timer();
+        for (std::int64_t i = 0; i < state.range(0); ++i) w.simulator.Timer1Timer();
     } catch (const Error& e) {
         state.SkipWithError(e.what());
         return;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "form_port.hpp"
 #include "phase_times.hpp"
@@ -16,51 +17,17 @@
 
 namespace tarvinel::bench {
 
-struct DoubleField {
-    const char* name;
-    double SimState::*field;
-};
-
-// Every real field of SimState.
-inline constexpr std::array<DoubleField, 29> kDoubleFields{{
-    {"k", &SimState::k},
-    {"a", &SimState::a},
-    {"TIE", &SimState::TIE},
-    {"p", &SimState::p},
-    {"r", &SimState::r},
-    {"L", &SimState::L},
-    {"IRN", &SimState::IRN},
-    {"v", &SimState::v},
-    {"RecessionCoef", &SimState::RecessionCoef},
-    {"RecessionExp", &SimState::RecessionExp},
-    {"Clock", &SimState::Clock},
-    {"FrontPos", &SimState::FrontPos},
-    {"AdvanceTime", &SimState::AdvanceTime},
-    {"ReqTime", &SimState::ReqTime},
-    {"ReqTimeDepth", &SimState::ReqTimeDepth},
-    {"Ti", &SimState::Ti},
-    {"Td", &SimState::Td},
-    {"Tr", &SimState::Tr},
-    {"CutoffLead", &SimState::CutoffLead},
-    {"DepletionEstimate", &SimState::DepletionEstimate},
-    {"EstimateChange", &SimState::EstimateChange},
-    {"MeanInfiltrationRate", &SimState::MeanInfiltrationRate},
-    {"DepletionDepth", &SimState::DepletionDepth},
-    {"StationOppTime", &SimState::StationOppTime},
-    {"StationDepth", &SimState::StationDepth},
-    {"SurfaceLevel", &SimState::SurfaceLevel},
-    {"RecessionPos", &SimState::RecessionPos},
-    {"MarkerX", &SimState::MarkerX},
-    {"MarkerY", &SimState::MarkerY},
-}};
-
-// The name of the first field that holds an infinity or a NaN, or nullptr.
-inline const char* nonFiniteField(const SimState& s) noexcept
+// The name of the first real field that holds an infinity or a NaN, or an
+// empty name.
+inline std::string_view nonFiniteField(const SimState& s) noexcept
 {
-    for (const DoubleField& f : kDoubleFields) {
-        if (!std::isfinite(s.*(f.field))) return f.name;
-    }
-    return nullptr;
+    std::string_view found;
+    forEachField(s, [&found](std::string_view name, const auto& value) {
+        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(value)>, double>) {
+            if (found.empty() && !std::isfinite(value)) found = name;
+        }
+    });
+    return found;
 }
 
 // Whether `message` is "'<text>' is not a valid floating point value" or
@@ -72,7 +39,7 @@ inline bool isConvertMessage(std::string_view message, const FormPort& form)
     const auto same = [&](const std::string& expected) {
         return message == std::string_view(expected).substr(0, expected.find('\0'));
     };
-    for (int i = 0; i < 8; ++i) {
+    for (std::size_t i = 0; i < kParameterBoxCount; ++i) {
         const std::string text = form.text(static_cast<EditBox>(i));
         if (same("'" + text + "' is not a valid floating point value")) return true;
         if (same("''" + text + "'' is not a valid integer value")) return true;

@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <fstream>
 #include <map>
 #include <random>
@@ -32,6 +33,7 @@
 #include "handler_checks.hpp"
 #include "headless_world.hpp"
 #include "errors.hpp"
+#include "guard.hpp"
 
 namespace tarvinel::bench {
 namespace {
@@ -135,7 +137,7 @@ public:
 
     int run()
     {
-        world_.sim.FormCreate();
+        world_.simulator.FormCreate();
         warmUp();
         const auto start = std::chrono::steady_clock::now();
         std::printf("%10s %12s %12s %12s %14s\n", "ticks", "rss KiB", "heap KiB", "new KiB", "allocations");
@@ -143,10 +145,10 @@ public:
             if (edits_.unit() < 1.0 / 40.0) event();
             correctTexts();
             if (!world_.form.timerEnabled()) {
-                if (edits_.unit() < 0.5) guarded([&] { world_.sim.Button3Click(); });
-                guarded([&] { world_.sim.Button1Click(); });
+                if (edits_.unit() < 0.5) guarded([&] { world_.simulator.Button3Click(); });
+                guarded([&] { world_.simulator.Button1Click(); });
             }
-            guarded([&] { world_.sim.Timer1Timer(); });
+            guarded([&] { world_.simulator.Timer1Timer(); });
             ++ticks_;
             if (ticks_ % options_.every == 0) record(sampleMemory(ticks_));
         }
@@ -159,12 +161,12 @@ private:
     // four times the nominal speed.
     void warmUp()
     {
-        world_.form.setText(EditBox::Edit2, "3000");
-        world_.form.setText(EditBox::Edit8, "400");
-        world_.sim.Button3Click();
-        world_.sim.Button1Click();
-        while (world_.form.timerEnabled()) guarded([&] { world_.sim.Timer1Timer(); });
-        for (int i = 0; i < 8; ++i) {
+        world_.form.setText(kBoxL, "3000");
+        world_.form.setText(kBoxV, "400");
+        world_.simulator.Button3Click();
+        world_.simulator.Button1Click();
+        while (world_.form.timerEnabled()) guarded([&] { world_.simulator.Timer1Timer(); });
+        for (std::size_t i = 0; i < kParameterBoxCount; ++i) {
             const auto box = static_cast<EditBox>(i);
             world_.form.setText(box, std::string(defaultText(box)));
         }
@@ -182,11 +184,11 @@ private:
             const Irrigation mode = edits_.unit() < 0.5 ? Irrigation::Furrow : Irrigation::Border;
             guarded([&] { world_.form.checkModeButton(mode); });
         } else if (roll < 0.88) {
-            guarded([&] { world_.sim.Button2Click(); });
+            guarded([&] { world_.simulator.Button2Click(); });
         } else if (roll < 0.95) {
-            guarded([&] { world_.sim.Button1Click(); });
+            guarded([&] { world_.simulator.Button1Click(); });
         } else {
-            guarded([&] { world_.sim.Button3Click(); });
+            guarded([&] { world_.simulator.Button3Click(); });
         }
     }
 
@@ -202,23 +204,24 @@ private:
         }
     }
 
-    // The guard around a handler: an error is counted, anything else ends
-    // the soak, and so does a field left infinite or NaN.
+    // The handlers' guard: an error of a known kind is counted, anything
+    // else ends the soak, and so does a field left infinite or NaN.
     template <typename Handler>
     void guarded(Handler handler)
     {
-        try {
-            handler();
-        } catch (const Error& e) {
-            if (!isKnownError(e, world_.form)) {
-                std::fprintf(stderr, "unknown error after %llu ticks: kind %d, message \"%s\"\n",
-                             static_cast<unsigned long long>(ticks_), static_cast<int>(e.kind()), e.what());
+        runGuarded(handler, [this](const std::exception& error) {
+            const auto* own = dynamic_cast<const Error*>(&error);
+            if (own == nullptr || !isKnownError(*own, world_.form)) {
+                std::fprintf(stderr, "unknown error after %llu ticks: kind %s, message \"%s\"\n",
+                             static_cast<unsigned long long>(ticks_),
+                             own != nullptr ? std::string(kindName(own->kind())).c_str() : "none", error.what());
                 std::exit(1);
             }
-            ++errors_[std::string(kindName(e.kind()))];
-        }
-        if (const char* field = nonFiniteField(world_.s)) {
-            std::fprintf(stderr, "%s is not finite after %llu ticks\n", field, static_cast<unsigned long long>(ticks_));
+            ++errors_[std::string(kindName(own->kind()))];
+        });
+        if (const std::string_view field = nonFiniteField(world_.state); !field.empty()) {
+            std::fprintf(stderr, "%.*s is not finite after %llu ticks\n", static_cast<int>(field.size()), field.data(),
+                         static_cast<unsigned long long>(ticks_));
             std::exit(1);
         }
     }

@@ -2,9 +2,9 @@
 // layout's texts under one of the decimal separators, then the input types
 // texts into the parameter boxes, clicks the mode buttons, "INICIAR",
 // "PARAR" and "NOVA SIMULAÇÃO", and lets the timer tick. Each handler runs
-// inside a guard like the window's. Nothing may crash or hang, no field of
-// SimState may hold an infinity or a NaN after a handler, and every error
-// must be one of the known kinds with its own message. After every handler
+// inside the handlers' guard, as in the window. Nothing may crash or hang,
+// no field of SimState may hold an infinity or a NaN after a handler, and
+// every error must be one of the known kinds with its own message. After every handler
 // the chart is laid out as the window would paint it, and what the layout
 // gives to draw must stay within the rectangle the series are clipped to.
 #include <fuzzer/FuzzedDataProvider.h>
@@ -16,10 +16,9 @@
 
 #include "fuzz_support.hpp"
 #include "handler_checks.hpp"
-#include "form_port.hpp"
-#include "simulator.hpp"
 #include "errors.hpp"
-#include "chart.hpp"
+#include "guard.hpp"
+#include "session.hpp"
 #include "chart_layout.hpp"
 
 namespace tarvinel::fuzz {
@@ -46,25 +45,25 @@ public:
 
     void run()
     {
-        guarded([&] { sim_.FormCreate(); });
+        guarded([&] { session_.simulator.FormCreate(); });
         int ticks = 0;
         while (input_.remaining_bytes() > 0 && ticks < kMaxTicks) {
             switch (input_.ConsumeIntegralInRange<int>(0, 9)) {
             case 0:
             case 1:
-                form_.setText(box(), kTexts[input_.ConsumeIntegralInRange<std::size_t>(0, kTexts.size() - 1)]);
+                session_.form.setText(box(), kTexts[input_.ConsumeIntegralInRange<std::size_t>(0, kTexts.size() - 1)]);
                 break;
-            case 2: form_.setText(box(), input_.ConsumeRandomLengthString(24)); break;
-            case 3: guarded([&] { form_.checkModeButton(Irrigation::Furrow); }); break;
-            case 4: guarded([&] { form_.checkModeButton(Irrigation::Border); }); break;
-            case 5: guarded([&] { sim_.Button1Click(); }); break;
-            case 6: guarded([&] { sim_.Button2Click(); }); break;
-            case 7: guarded([&] { sim_.Button3Click(); }); break;
+            case 2: session_.form.setText(box(), input_.ConsumeRandomLengthString(24)); break;
+            case 3: guarded([&] { session_.form.checkModeButton(Irrigation::Furrow); }); break;
+            case 4: guarded([&] { session_.form.checkModeButton(Irrigation::Border); }); break;
+            case 5: guarded([&] { session_.simulator.Button1Click(); }); break;
+            case 6: guarded([&] { session_.simulator.Button2Click(); }); break;
+            case 7: guarded([&] { session_.simulator.Button3Click(); }); break;
             default: {
                 // Timer periods pass; each runs a tick while the timer is on.
                 const int periods = input_.ConsumeIntegralInRange<int>(1, 8);
                 for (int i = 0; i < periods && ticks < kMaxTicks; ++i, ++ticks) {
-                    if (form_.timerEnabled()) guarded([&] { sim_.Timer1Timer(); });
+                    if (session_.form.timerEnabled()) guarded([&] { session_.simulator.Timer1Timer(); });
                 }
             }
             }
@@ -82,24 +81,27 @@ private:
     template <typename Handler>
     void guarded(Handler handler)
     {
-        try {
-            handler();
-        } catch (const Error& e) {
-            if (!bench::isKnownError(e, form_)) {
-                fail("unknown error: kind " + std::string(kindName(e.kind())) + " \"" + printable(e.what()) + "\"");
+        runGuarded(handler, [this](const std::exception& error) {
+            const auto* own = dynamic_cast<const Error*>(&error);
+            if (own == nullptr) fail(std::string("a handler raised ") + error.what());
+            if (!bench::isKnownError(*own, session_.form)) {
+                fail("unknown error: kind " + std::string(kindName(own->kind())) + " \"" + printable(own->what()) +
+                     "\"");
             }
-        } catch (const std::exception& e) {
-            fail(std::string("a handler raised ") + e.what());
+        });
+        if (const std::string_view field = bench::nonFiniteField(session_.state); !field.empty()) {
+            fail(std::string(field) + " is not finite");
         }
-        if (const char* field = bench::nonFiniteField(s_)) fail(std::string(field) + " is not finite");
-        if (chart_.Series3.Count() != 2 || chart_.Series4.Count() != 1) fail("the fixed series lost their points");
+        if (session_.chart.Series3.Count() != 2 || session_.chart.Series4.Count() != 1) {
+            fail("the fixed series lost their points");
+        }
         checkLayout();
     }
 
     // The chart's usual size in the window.
     void checkLayout()
     {
-        layout_.update(chart_, 951, 390, metrics_);
+        layout_.update(session_.chart, 951, 390, metrics_);
         const PixelRect clip = layout_.frame().clip;
         const PixelRect guard{clip.left - chart_look::kLineGuard, clip.top - chart_look::kLineGuard,
                               clip.width + 2 * chart_look::kLineGuard, clip.height + 2 * chart_look::kLineGuard};
@@ -118,10 +120,7 @@ private:
     }
 
     FuzzedDataProvider& input_;
-    SimState s_;
-    Chart chart_;
-    HeadlessForm form_{s_};
-    Simulator sim_{s_, chart_, form_};
+    HeadlessSession session_;
     ChartLayout layout_;
     FixedMetrics metrics_;
 };

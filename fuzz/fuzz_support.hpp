@@ -10,24 +10,15 @@
 #include <string_view>
 
 #include "number_format.hpp"
+#include "text.hpp"
 
 namespace tarvinel::fuzz {
+
+using tarvinel::utf8;  // for the fuzzers' entry points, outside the namespace
 
 // The comma of the layout's texts, the point, and the Arabic decimal
 // separator U+066B, two bytes in UTF-8.
 inline constexpr std::array<char32_t, 3> kSeparators{U',', U'.', U'\u066B'};
-
-inline std::string utf8(char32_t c)
-{
-    std::string out;
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return out;
-}
 
 // Sets the number format from one byte of the input.
 inline char32_t chooseSeparator(std::uint8_t byte)

@@ -6,14 +6,18 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ make pkg-config
   qt6-base-dev libgl-dev
-  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libgtest-dev googletest libbenchmark-dev
+  libclang-rt-14-dev
   fonts-wine fonts-dejavu-core
   locales
   desktop-file-utils appstream man-db
 )
-# With --extra, also what the fuzzers need beyond the build's own compiler:
-# Clang 14 and its runtime libraries (libFuzzer and the sanitizers).
-extra_packages=(clang-14 libclang-rt-14-dev)
+# libclang-rt-14-dev brings LLVM's FuzzedDataProvider.h, with which the
+# tests replay the fuzz corpora.
+# With --extra, also what CI needs beyond the build: Clang 14 for the
+# fuzzers (its runtime libraries, libFuzzer and the sanitizers, are above)
+# and its clang-format for the format check.
+extra_packages=(clang-14 clang-format-14)
 # With --package, what building, checking and trying the Debian package
 # needs: dpkg-shlibdeps (dpkg-dev) and file for CPack, lintian, and a
 # virtual display to open the installed window.

@@ -8,8 +8,7 @@
 
 #include "app_identity.hpp"
 #include "main_window.hpp"
-#include "sim_state.hpp"
-#include "chart.hpp"
+#include "session.hpp"
 #include "error_box.hpp"
 #include "system_locale.hpp"
 #include "window_options.hpp"
@@ -53,9 +52,8 @@ int main(int argc, char** argv)
     QCoreApplication::instance()->installEventFilter(&refresher);
 
     // The one simulation state and chart of the program's run.
-    tarvinel::SimState state;
-    tarvinel::Chart chart;
-    tarvinel::MainWindow window(state, chart, &tarvinel::reportError);
+    tarvinel::SimulationCore core;
+    tarvinel::MainWindow window(core, &tarvinel::reportError);
     window.create();  // an error is reported before the window opens
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {

@@ -17,6 +17,7 @@
 #include "chart.hpp"
 #include "chart_widget.hpp"
 #include "error_report.hpp"
+#include "guard.hpp"
 
 namespace tarvinel {
 
@@ -92,8 +93,8 @@ void place(QWidget* widget, const Place& p) { widget->setGeometry(p.left, p.top,
 
 }  // namespace
 
-MainWindow::MainWindow(SimState& state, Chart& chart, ErrorReporter reporter, QWidget* parent)
-    : QWidget(parent), sim_(state, chart, *this), reporter_(std::move(reporter))
+MainWindow::MainWindow(SimulationCore& core, ErrorReporter reporter, QWidget* parent)
+    : QWidget(parent), core_(core), sim_(core.state, core.chart, *this), reporter_(std::move(reporter))
 {
     buildLayout();
     wireEvents();
@@ -109,6 +110,38 @@ void MainWindow::installShortcuts()
 }
 
 MainWindow::~MainWindow() = default;
+
+template <class Handler>
+void MainWindow::guarded(Handler handler, Origin origin)
+{
+    const bool ran = runGuarded(handler, [this, origin](const std::exception& error) { report(error, origin); });
+    // A tick that succeeds, or anything the user does, ends the silence
+    // about a repeated failure of the tick.
+    if (ran) lastTickFailure_.reset();
+}
+
+// The reporting policy, all of it here: one box at a time, and a tick that
+// keeps failing for the same reason reported once.
+void MainWindow::report(const std::exception& error, Origin origin)
+{
+    // The box runs its own event loop and ticks go on meanwhile: while one
+    // report is open, the errors raised meanwhile are not reported, so at
+    // most one box is ever open.
+    if (reporting_) return;
+    // A tick that keeps failing for the same reason is reported once, not
+    // every 50 ms: otherwise a new box would open as soon as the last one
+    // closed and the user could never reach the boxes or "PARAR".
+    const std::string message = reportMessage(error);
+    if (origin == Origin::Timer) {
+        if (lastTickFailure_ == message) return;
+        lastTickFailure_ = message;
+    } else {
+        lastTickFailure_.reset();
+    }
+    reporting_ = true;
+    const auto done = qScopeGuard([this] { reporting_ = false; });
+    reporter_(error);
+}
 
 void MainWindow::buildLayout()
 {
@@ -159,7 +192,7 @@ void MainWindow::buildLayout()
         if (spec.buddy) label->setBuddy(edits_[static_cast<std::size_t>(*spec.buddy)]);
     }
 
-    chart1_ = new ChartWidget(sim_.chart(), this);
+    chart1_ = new ChartWidget(core_.chart, this);
     chart1_->setObjectName("Chart1");
     chart1_->setFocusPolicy(Qt::StrongFocus);
     place(chart1_, {207, 145, 951, 390});
@@ -221,40 +254,6 @@ void MainWindow::create()
 void MainWindow::runTick()
 {
     guarded([this] { sim_.Timer1Timer(); }, Origin::Timer);
-}
-
-void MainWindow::guarded(const std::function<void()>& handler, Origin origin)
-{
-    try {
-        handler();
-    } catch (const std::exception& error) {
-        report(error, origin);
-        return;
-    }
-    // A tick that succeeds, or anything the user does, ends the silence
-    // about a repeated failure of the tick.
-    lastTickFailure_.reset();
-}
-
-void MainWindow::report(const std::exception& error, Origin origin)
-{
-    // The box runs its own event loop and ticks go on meanwhile: while one
-    // report is open, the errors raised meanwhile are not reported, so at
-    // most one box is ever open.
-    if (reporting_) return;
-    // A tick that keeps failing for the same reason is reported once, not
-    // every 50 ms: otherwise a new box would open as soon as the last one
-    // closed and the user could never reach the boxes or "PARAR".
-    const std::string message = reportMessage(error);
-    if (origin == Origin::Timer) {
-        if (lastTickFailure_ == message) return;
-        lastTickFailure_ = message;
-    } else {
-        lastTickFailure_.reset();
-    }
-    reporting_ = true;
-    const auto done = qScopeGuard([this] { reporting_ = false; });
-    reporter_(error);
 }
 
 std::string MainWindow::text(EditBox box) const { return edits_[static_cast<std::size_t>(box)]->text().toStdString(); }

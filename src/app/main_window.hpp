@@ -2,7 +2,7 @@
 // boxes, three buttons, the two mode buttons, the chart and the timer, at
 // fixed pixel positions. It implements the FormPort that the handlers use,
 // wires every control event to its handler, and runs every handler inside
-// one guard that reports an escaping error in a modal box.
+// the handlers' guard, reporting an escaping error in a modal box.
 #pragma once
 
 #include <QWidget>
@@ -13,6 +13,7 @@
 #include <string>
 
 #include "form_port.hpp"
+#include "session.hpp"
 #include "simulator.hpp"
 
 class QLabel;
@@ -23,7 +24,6 @@ class QTimer;
 
 namespace tarvinel {
 
-class Chart;
 class ChartWidget;
 
 class MainWindow final : public QWidget, public FormPort {
@@ -32,7 +32,9 @@ class MainWindow final : public QWidget, public FormPort {
 public:
     using ErrorReporter = std::function<void(const std::exception&)>;
 
-    MainWindow(SimState& state, Chart& chart, ErrorReporter reporter, QWidget* parent = nullptr);
+    // The window runs the handlers on `core`, which must outlive it, and
+    // hands every error they raise to `reporter`, one at a time.
+    MainWindow(SimulationCore& core, ErrorReporter reporter, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // Runs the creation handler; called once, before the window is shown.
@@ -59,11 +61,15 @@ private:
     // F1 opens the About box, Ctrl+Q closes the window; neither is a
     // control of the layout nor runs a handler of the simulation.
     void installShortcuts();
+    // Where a handler's run comes from: what the user did, or the timer.
     enum class Origin { User, Timer };
-    // Runs one handler; an error that escapes it is reported, one box at a time.
-    void guarded(const std::function<void()>& handler, Origin origin = Origin::User);
+    // Runs one handler inside the handlers' guard; an error that escapes it
+    // is reported as the policy of `report` says.
+    template <class Handler>
+    void guarded(Handler handler, Origin origin = Origin::User);
     void report(const std::exception& error, Origin origin);
 
+    SimulationCore& core_;
     Simulator sim_;
     ErrorReporter reporter_;
     bool reporting_ = false;                      // an error box is open

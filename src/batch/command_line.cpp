@@ -1,6 +1,6 @@
 #include "command_line.hpp"
 
-#include "utf8.hpp"
+#include "text.hpp"
 
 namespace tarvinel {
 

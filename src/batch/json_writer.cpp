@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "utf8.hpp"
+#include "text.hpp"
 
 namespace tarvinel {
 

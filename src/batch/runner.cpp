@@ -1,30 +1,30 @@
 #include "runner.hpp"
 
+#include <cstdint>
 #include <exception>
+#include <type_traits>
 
 #include "json_writer.hpp"
 #include "errors.hpp"
 #include "error_report.hpp"
+#include "guard.hpp"
 
 namespace tarvinel {
 
 template <class Handler>
 void BatchRunner::guarded(Handler handler)
 {
-    // Only the model's own errors carry a kind; anything else that escapes
-    // (an allocation failure, say) is reported under the plain name.
-    try {
-        handler();
-    } catch (const Error& e) {
-        out_ << errorLine(kindName(e.kind()), reportMessage(e)) << '\n';
-    } catch (const std::exception& e) {
-        out_ << errorLine("Exception", reportMessage(e)) << '\n';
-    }
+    runGuarded(handler, [this](const std::exception& error) {
+        // Only the model's own errors carry a kind; anything else that
+        // escapes (an allocation failure, say) is reported under the plain name.
+        const auto* own = dynamic_cast<const Error*>(&error);
+        out_ << errorLine(own != nullptr ? kindName(own->kind()) : "Exception", reportMessage(error)) << '\n';
+    });
 }
 
 void BatchRunner::start()
 {
-    guarded([this] { simulator_.FormCreate(); });
+    guarded([this] { session_.simulator.FormCreate(); });
 }
 
 void BatchRunner::run(std::span<const ScriptCommand> commands)
@@ -38,12 +38,12 @@ void BatchRunner::execute(const ScriptCommand& command)
         BatchRunner& runner;
         // Typing into a box runs no handler: Edit3Change does nothing, and
         // the tick reads every box afresh.
-        void operator()(const SetCommand& c) const { runner.form_.setText(c.box, c.text); }
+        void operator()(const SetCommand& c) const { runner.session_.form.setText(c.box, c.text); }
         void operator()(const ClickCommand& c) const { runner.click(c.target); }
         void operator()(const WaitCommand& c) const { runner.wait(c.periods); }
         void operator()(const ShowCommand&) const
         {
-            runner.out_ << showLine(runner.state_, runner.chart_, runner.form_) << '\n';
+            runner.out_ << showLine(runner.state(), runner.chart(), runner.form()) << '\n';
         }
     };
     std::visit(Visitor{*this}, command);
@@ -52,12 +52,12 @@ void BatchRunner::execute(const ScriptCommand& command)
 void BatchRunner::click(ClickTarget target)
 {
     switch (target) {
-    case ClickTarget::Iniciar: guarded([this] { simulator_.Button1Click(); }); break;
-    case ClickTarget::Parar: guarded([this] { simulator_.Button2Click(); }); break;
-    case ClickTarget::NovaSimulacao: guarded([this] { simulator_.Button3Click(); }); break;
+    case ClickTarget::Iniciar: guarded([this] { session_.simulator.Button1Click(); }); break;
+    case ClickTarget::Parar: guarded([this] { session_.simulator.Button2Click(); }); break;
+    case ClickTarget::NovaSimulacao: guarded([this] { session_.simulator.Button3Click(); }); break;
     // The mode buttons run their handlers only when they become checked.
-    case ClickTarget::Sulco: guarded([this] { form_.checkModeButton(Irrigation::Furrow); }); break;
-    case ClickTarget::Faixa: guarded([this] { form_.checkModeButton(Irrigation::Border); }); break;
+    case ClickTarget::Sulco: guarded([this] { session_.form.checkModeButton(Irrigation::Furrow); }); break;
+    case ClickTarget::Faixa: guarded([this] { session_.form.checkModeButton(Irrigation::Border); }); break;
     }
 }
 
@@ -65,8 +65,8 @@ void BatchRunner::wait(std::uint32_t periods)
 {
     // A disabled timer runs no tick, and nothing but a click enables it
     // again, so the periods left after the run stops would pass unseen.
-    for (std::uint32_t i = 0; i < periods && form_.timerEnabled(); ++i) {
-        guarded([this] { simulator_.Timer1Timer(); });
+    for (std::uint32_t i = 0; i < periods && session_.form.timerEnabled(); ++i) {
+        guarded([this] { session_.simulator.Timer1Timer(); });
     }
 }
 
@@ -82,43 +82,25 @@ std::string errorLine(std::string_view kind, std::string_view message)
 
 namespace {
 
-std::string_view irrigationName(Irrigation mode) { return mode == Irrigation::Furrow ? "Furrow" : "Border"; }
 std::string_view captionOf(Irrigation mode) { return mode == Irrigation::Furrow ? "Sulco" : "Faixa"; }
 
+// Every field by its name, in the order of declaration: reals as numbers,
+// the station as an integer, the mode as "Furrow" or "Border".
 void writeState(JsonWriter& json, const SimState& s)
 {
     json.beginObject();
-    json.key("k").number(s.k);
-    json.key("a").number(s.a);
-    json.key("TIE").number(s.TIE);
-    json.key("p").number(s.p);
-    json.key("r").number(s.r);
-    json.key("L").number(s.L);
-    json.key("IRN").number(s.IRN);
-    json.key("v").number(s.v);
-    json.key("IrrigationMode").string(irrigationName(s.IrrigationMode));
-    json.key("RecessionCoef").number(s.RecessionCoef);
-    json.key("RecessionExp").number(s.RecessionExp);
-    json.key("Clock").number(s.Clock);
-    json.key("FrontPos").number(s.FrontPos);
-    json.key("AdvanceTime").number(s.AdvanceTime);
-    json.key("ReqTime").number(s.ReqTime);
-    json.key("ReqTimeDepth").number(s.ReqTimeDepth);
-    json.key("Ti").number(s.Ti);
-    json.key("Td").number(s.Td);
-    json.key("Tr").number(s.Tr);
-    json.key("CutoffLead").number(s.CutoffLead);
-    json.key("DepletionEstimate").number(s.DepletionEstimate);
-    json.key("EstimateChange").number(s.EstimateChange);
-    json.key("MeanInfiltrationRate").number(s.MeanInfiltrationRate);
-    json.key("DepletionDepth").number(s.DepletionDepth);
-    json.key("Station").integer(s.Station);
-    json.key("StationOppTime").number(s.StationOppTime);
-    json.key("StationDepth").number(s.StationDepth);
-    json.key("SurfaceLevel").number(s.SurfaceLevel);
-    json.key("RecessionPos").number(s.RecessionPos);
-    json.key("MarkerX").number(s.MarkerX);
-    json.key("MarkerY").number(s.MarkerY);
+    forEachField(s, [&json](std::string_view name, const auto& value) {
+        json.key(name);
+        using Value = std::remove_cvref_t<decltype(value)>;
+        if constexpr (std::is_same_v<Value, double>) {
+            json.number(value);
+        } else if constexpr (std::is_same_v<Value, std::int32_t>) {
+            json.integer(value);
+        } else {
+            static_assert(std::is_same_v<Value, Irrigation>);
+            json.string(irrigationName(value));
+        }
+    });
     json.endObject();
 }
 
@@ -139,10 +121,10 @@ std::string showLine(const SimState& state, const Chart& chart, const HeadlessFo
     json.beginObject();
 
     json.key("boxes").beginObject();
-    json.key("tempo").string(form.text(EditBox::Edit9));
-    json.key("Ti").string(form.text(EditBox::Edit10));
-    json.key("Td").string(form.text(EditBox::Edit12));
-    json.key("Tr").string(form.text(EditBox::Edit11));
+    json.key("tempo").string(form.text(kBoxTempo));
+    json.key("Ti").string(form.text(kBoxTi));
+    json.key("Td").string(form.text(kBoxTd));
+    json.key("Tr").string(form.text(kBoxTr));
     json.endObject();
 
     json.key("running").boolean(form.timerEnabled());

@@ -1,7 +1,8 @@
-// The window without a display: the one SimState, the chart, a headless form
-// and the very handlers the window runs, driven by a script. Every handler
-// runs inside a guard, the twin of the window's: an error that escapes it is
-// printed as one JSON line instead of shown in a box, and the script goes on.
+// The window without a display: a headless session (the one SimState, the
+// chart, a headless form and the very handlers the window runs), driven by a
+// script. Every handler runs inside the handlers' guard, as in the window:
+// an error that escapes it is printed as one JSON line instead of shown in a
+// box, and the script goes on.
 #pragma once
 
 #include <ostream>
@@ -10,10 +11,7 @@
 #include <string_view>
 
 #include "script.hpp"
-#include "form_port.hpp"
-#include "sim_state.hpp"
-#include "simulator.hpp"
-#include "chart.hpp"
+#include "session.hpp"
 
 namespace tarvinel {
 
@@ -30,9 +28,9 @@ public:
     void run(std::span<const ScriptCommand> commands);
     void execute(const ScriptCommand& command);
 
-    [[nodiscard]] const SimState& state() const noexcept { return state_; }
-    [[nodiscard]] const Chart& chart() const noexcept { return chart_; }
-    [[nodiscard]] const HeadlessForm& form() const noexcept { return form_; }
+    [[nodiscard]] const SimState& state() const noexcept { return session_.state; }
+    [[nodiscard]] const Chart& chart() const noexcept { return session_.chart; }
+    [[nodiscard]] const HeadlessForm& form() const noexcept { return session_.form; }
 
 private:
     template <class Handler>
@@ -41,10 +39,7 @@ private:
     void wait(std::uint32_t periods);
 
     std::ostream& out_;
-    SimState state_;
-    Chart chart_;
-    HeadlessForm form_{state_};
-    Simulator simulator_{state_, chart_, form_};
+    HeadlessSession session_;
 };
 
 // {"error":{"kind":KIND,"message":MESSAGE}}, without a line end.

@@ -77,8 +77,8 @@ struct ParameterBox {
     EditBox box;
 };
 inline constexpr ParameterBox kParameterBoxes[] = {
-    {"k", EditBox::Edit4}, {"a", EditBox::Edit5}, {"TIE", EditBox::Edit6}, {"p", EditBox::Edit7},
-    {"r", EditBox::Edit1}, {"L", EditBox::Edit2}, {"IRN", EditBox::Edit3}, {"v", EditBox::Edit8},
+    {"k", kBoxK}, {"a", kBoxA}, {"TIE", kBoxTIE}, {"p", kBoxP},
+    {"r", kBoxR}, {"L", kBoxL}, {"IRN", kBoxIRN}, {"v", kBoxV},
 };
 
 }  // namespace tarvinel

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,22 @@ namespace tarvinel {
 // phase times (tempo, Ti, Tr, Td).
 enum class EditBox { Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, Edit10, Edit11, Edit12 };
 inline constexpr std::size_t kEditBoxCount = 12;
+
+// Which box holds which parameter, and which shows which output.
+inline constexpr EditBox kBoxR = EditBox::Edit1;      // advance exponent r
+inline constexpr EditBox kBoxL = EditBox::Edit2;      // length of the run L, m
+inline constexpr EditBox kBoxIRN = EditBox::Edit3;    // net irrigation requirement IRN, mm
+inline constexpr EditBox kBoxK = EditBox::Edit4;      // Kostiakov-Lewis coefficient k
+inline constexpr EditBox kBoxA = EditBox::Edit5;      // Kostiakov-Lewis exponent a
+inline constexpr EditBox kBoxTIE = EditBox::Edit6;    // steady infiltration rate TIE
+inline constexpr EditBox kBoxP = EditBox::Edit7;      // advance coefficient p
+inline constexpr EditBox kBoxV = EditBox::Edit8;      // simulation speed v, %
+inline constexpr EditBox kBoxTempo = EditBox::Edit9;  // the clock, whole minutes
+inline constexpr EditBox kBoxTi = EditBox::Edit10;    // cut-off time Ti
+inline constexpr EditBox kBoxTr = EditBox::Edit11;    // end of recession Tr
+inline constexpr EditBox kBoxTd = EditBox::Edit12;    // depletion time Td
+// The eight parameter boxes are Edit1 to Edit8, the first eight of EditBox.
+inline constexpr std::size_t kParameterBoxCount = 8;
 
 // The texts the boxes hold when the window opens. Four carry a decimal comma.
 [[nodiscard]] std::string_view defaultText(EditBox box) noexcept;

@@ -9,7 +9,12 @@
 // until the start-up set-up runs.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
+#include <type_traits>
+#include <variant>
 
 namespace tarvinel {
 
@@ -61,6 +66,107 @@ struct SimState {
     double MarkerX = 0;  // inflow marker: 2 shown, -2 between two falls, -3 after cut-off
     double MarkerY = 0;
 };
+
+// --- The table of the fields -------------------------------------------------
+
+// Every field of SimState by its name, in the order of declaration: the one
+// list that the batch driver's output, the checks of the soak and the
+// fuzzer, and the tests walk. A field added to SimState and forgotten here
+// stops the build (see the static_assert below).
+struct SimStateField {
+    using Member = std::variant<double SimState::*, std::int32_t SimState::*, Irrigation SimState::*>;
+    std::string_view name;
+    Member member;
+};
+
+inline constexpr std::array<SimStateField, 31> kSimStateFields{{
+    {"k", &SimState::k},
+    {"a", &SimState::a},
+    {"TIE", &SimState::TIE},
+    {"p", &SimState::p},
+    {"r", &SimState::r},
+    {"L", &SimState::L},
+    {"IRN", &SimState::IRN},
+    {"v", &SimState::v},
+    {"IrrigationMode", &SimState::IrrigationMode},
+    {"RecessionCoef", &SimState::RecessionCoef},
+    {"RecessionExp", &SimState::RecessionExp},
+    {"Clock", &SimState::Clock},
+    {"FrontPos", &SimState::FrontPos},
+    {"AdvanceTime", &SimState::AdvanceTime},
+    {"ReqTime", &SimState::ReqTime},
+    {"ReqTimeDepth", &SimState::ReqTimeDepth},
+    {"Ti", &SimState::Ti},
+    {"Td", &SimState::Td},
+    {"Tr", &SimState::Tr},
+    {"CutoffLead", &SimState::CutoffLead},
+    {"DepletionEstimate", &SimState::DepletionEstimate},
+    {"EstimateChange", &SimState::EstimateChange},
+    {"MeanInfiltrationRate", &SimState::MeanInfiltrationRate},
+    {"DepletionDepth", &SimState::DepletionDepth},
+    {"Station", &SimState::Station},
+    {"StationOppTime", &SimState::StationOppTime},
+    {"StationDepth", &SimState::StationDepth},
+    {"SurfaceLevel", &SimState::SurfaceLevel},
+    {"RecessionPos", &SimState::RecessionPos},
+    {"MarkerX", &SimState::MarkerX},
+    {"MarkerY", &SimState::MarkerY},
+}};
+
+// Calls visit(name, value) for every field of `state`, in the table's order,
+// with the field itself as a double, std::int32_t or Irrigation (const when
+// `state` is).
+template <class State, class Visit>
+requires std::is_same_v<std::remove_const_t<State>, SimState>
+constexpr void forEachField(State& state, Visit&& visit)
+{
+    for (const SimStateField& field : kSimStateFields) {
+        std::visit([&](auto member) { visit(field.name, state.*member); }, field.member);
+    }
+}
+
+namespace detail {
+
+// Converts to any field's type: `SimState{AnyField{}, ...}` compiles for as
+// many initialisers as SimState has fields, and for no more.
+struct AnyField {
+    template <class T>
+    constexpr operator T() const noexcept;  // declared only: used unevaluated
+};
+
+template <class... Fields>
+constexpr std::size_t fieldCount()
+{
+    if constexpr (requires { SimState{Fields{}..., AnyField{}}; }) {
+        return fieldCount<Fields..., AnyField>();
+    } else {
+        return sizeof...(Fields);
+    }
+}
+
+// Whether every entry of the table names a field of its own.
+constexpr bool fieldsDistinct()
+{
+    for (std::size_t i = 0; i < kSimStateFields.size(); ++i) {
+        for (std::size_t j = i + 1; j < kSimStateFields.size(); ++j) {
+            if (kSimStateFields[i].member == kSimStateFields[j].member) return false;
+            if (kSimStateFields[i].name == kSimStateFields[j].name) return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace detail
+
+static_assert(detail::fieldCount() == kSimStateFields.size(),
+              "kSimStateFields must list every field of SimState: a field was added or removed");
+static_assert(detail::fieldsDistinct(), "kSimStateFields names a field twice");
+
+// "Furrow" or "Border", as the field table's users write the mode.
+[[nodiscard]] constexpr std::string_view irrigationName(Irrigation mode) noexcept
+{
+    return mode == Irrigation::Furrow ? "Furrow" : "Border";
+}
 
 // The mode buttons' handlers: "Sulco" (furrow) and "Faixa" (border strip).
 // Each runs only when its button becomes checked, and touches nothing else.

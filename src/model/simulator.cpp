@@ -13,11 +13,11 @@ double Simulator::readFloat(EditBox box) const { return store(StrToFloat(form_.t
 // The infiltration and advance curves, in the order of their boxes on the window.
 void Simulator::readCurves()
 {
-    s_.k = readFloat(EditBox::Edit4);
-    s_.a = readFloat(EditBox::Edit5);
-    s_.TIE = readFloat(EditBox::Edit6);
-    s_.p = readFloat(EditBox::Edit7);
-    s_.r = readFloat(EditBox::Edit1);
+    s_.k = readFloat(kBoxK);
+    s_.a = readFloat(kBoxA);
+    s_.TIE = readFloat(kBoxTIE);
+    s_.p = readFloat(kBoxP);
+    s_.r = readFloat(kBoxR);
 }
 
 // One clock step: v / 100 of 1/12 min, 5 s of irrigation at v = 100.
@@ -48,14 +48,14 @@ void Simulator::show(EditBox box, long double value)
 
 void Simulator::FormCreate()
 {
-    s_.IRN = readFloat(EditBox::Edit3);
+    s_.IRN = readFloat(kBoxIRN);
     form_.checkModeButton(Irrigation::Furrow);
     form_.setTimerEnabled(false);
     chart_.Series1.Clear();
     chart_.Series2.Clear();
     chart_.Series3.AddXY(0.0, -s_.IRN);
-    chart_.Series3.AddXY(StrToInt(form_.text(EditBox::Edit2)), -s_.IRN);
-    chart_.BottomAxis.setMaximum(StrToInt(form_.text(EditBox::Edit2)));
+    chart_.Series3.AddXY(StrToInt(form_.text(kBoxL)), -s_.IRN);
+    chart_.BottomAxis.setMaximum(StrToInt(form_.text(kBoxL)));
     chart_.LeftAxis.setMinimum(store(Real(-2.0) * s_.IRN));
     s_.Clock = 0.0;
     s_.ReqTime = 0.0;
@@ -64,11 +64,11 @@ void Simulator::FormCreate()
     s_.MarkerY = 4.0;
     // The marker starts left of the visible range, which begins at 0.
     chart_.Series4.AddXY(-2.0, s_.MarkerY);
-    s_.IRN = readFloat(EditBox::Edit3);
-    s_.v = readFloat(EditBox::Edit8);
+    s_.IRN = readFloat(kBoxIRN);
+    s_.v = readFloat(kBoxV);
     advanceClock();
-    show(EditBox::Edit9, static_cast<long double>(Round(s_.Clock)));
-    s_.L = readFloat(EditBox::Edit2);
+    show(kBoxTempo, static_cast<long double>(Round(s_.Clock)));
+    s_.L = readFloat(kBoxL);
     chart_.Series1.Clear();
     chart_.Series2.Clear();
     chart_.BottomAxis.setMaximum(s_.L);
@@ -96,11 +96,11 @@ void Simulator::Timer1Timer()
     chart_.Series4.setYValue(0, s_.MarkerY);
     chart_.Series4.setXValue(0, s_.MarkerX);
 
-    s_.IRN = readFloat(EditBox::Edit3);
-    s_.v = readFloat(EditBox::Edit8);
+    s_.IRN = readFloat(kBoxIRN);
+    s_.v = readFloat(kBoxV);
     advanceClock();
-    show(EditBox::Edit9, static_cast<long double>(Round(s_.Clock)));
-    s_.L = readFloat(EditBox::Edit2);
+    show(kBoxTempo, static_cast<long double>(Round(s_.Clock)));
+    s_.L = readFloat(kBoxL);
     chart_.BottomAxis.setMaximum(s_.L);
     chart_.LeftAxis.setMinimum(store(Real(-2.0) * s_.IRN));
     placeGroundLine();
@@ -110,9 +110,9 @@ void Simulator::Timer1Timer()
     UpdateAdvance(s_);
     placeRequiredDepthLine();
     UpdatePhaseTimes(s_);
-    show(EditBox::Edit10, s_.Ti);
-    show(EditBox::Edit12, s_.Td);
-    show(EditBox::Edit11, s_.Tr);
+    show(kBoxTi, s_.Ti);
+    show(kBoxTd, s_.Td);
+    show(kBoxTr, s_.Tr);
     SweepProfiles(s_, chart_);
     if (s_.Clock >= s_.Tr) {
         chart_.Series1.Clear();

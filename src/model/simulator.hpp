@@ -33,10 +33,6 @@ public:
     void RadioButton2Click() { tarvinel::RadioButton2Click(s_); }  // "Faixa"
     void Edit3Change() {}                                          // typing into IRN takes effect at the next tick
 
-    [[nodiscard]] SimState& state() noexcept { return s_; }
-    [[nodiscard]] Chart& chart() noexcept { return chart_; }
-    [[nodiscard]] FormPort& form() noexcept { return form_; }
-
 private:
     [[nodiscard]] double readFloat(EditBox box) const;
     void readCurves();

@@ -44,10 +44,11 @@ protected:
         for (int i = 0; i < n && window.timerEnabled(); ++i) window.runTick();
     }
 
-    SimState state;
-    Chart chart;
+    SimulationCore core;
+    SimState& state = core.state;
+    Chart& chart = core.chart;
     std::vector<std::string> reports;
-    MainWindow window{state, chart, [this](const std::exception& e) { reports.emplace_back(e.what()); }};
+    MainWindow window{core, [this](const std::exception& e) { reports.emplace_back(e.what()); }};
 };
 
 TEST_F(MainWindowTest, LayoutOfEveryControl)
@@ -208,6 +209,22 @@ TEST_F(MainWindowTest, ModeButtonsRunTheirHandlerOnlyWhenTheyBecomeChecked)
     EXPECT_FALSE(border->isChecked());
 }
 
+// A long number in a narrow output box shows from its first digit: after
+// each text a handler writes, the box scrolls back to its start.
+TEST_F(MainWindowTest, OutputBoxesShowTheirNumbersFromTheFirstDigit)
+{
+    window.simulator().Button1Click();
+    ticks(1);
+    ASSERT_EQ(edit("Edit10")->text(), "47,5035223695729");  // wider than its 57 pixels
+    for (const char* name : {"Edit9", "Edit10", "Edit11", "Edit12"}) {
+        EXPECT_EQ(edit(name)->cursorPosition(), 0) << name;
+    }
+    // Scrolled away by the user, and written again by the next tick.
+    edit("Edit11")->end(false);
+    ticks(1);
+    EXPECT_EQ(edit("Edit11")->cursorPosition(), 0);
+}
+
 TEST_F(MainWindowTest, ResizingMovesNoControl)
 {
     const QRect chartPlace = find<QWidget>("Chart1")->geometry();
@@ -245,9 +262,9 @@ TEST_F(MainWindowTest, ATickThatKeepsFailingIsReportedOnce)
 TEST(MainWindowErrors, ALetterInTheBoxOfKDuringARunReportsOneBox)
 {
     numberFormat().DecimalSeparator = U',';
-    SimState state;
-    Chart chart;
-    MainWindow window(state, chart, &reportError);
+    SimulationCore core;
+    const Chart& chart = core.chart;
+    MainWindow window(core, &reportError);
     window.create();
     window.show();
     window.simulator().Button3Click();

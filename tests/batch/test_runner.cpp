@@ -8,10 +8,12 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <type_traits>
+#include <utility>
 #include <string>
 #include <vector>
 
-#include "simulator.hpp"
+#include "session.hpp"
 #include "number_format.hpp"
 
 namespace tarvinel {
@@ -46,18 +48,7 @@ QJsonObject parseObject(const std::string& line)
 // the same state, chart and boxes: the driver adds nothing of its own.
 TEST_F(BatchRunnerTest, RunsTheWindowsHandlersAndNothingElse)
 {
-    struct Direct {
-        SimState s;
-        Chart chart;
-        HeadlessForm form{s};
-        Simulator sim{s, chart, form};
-        void ticks(int n)
-        {
-            for (int i = 0; i < n; ++i) {
-                if (form.timerEnabled()) sim.Timer1Timer();
-            }
-        }
-    };
+    using Direct = HeadlessSession;
     struct Case {
         const char* script;
         std::function<void(Direct&)> steps;
@@ -65,28 +56,28 @@ TEST_F(BatchRunnerTest, RunsTheWindowsHandlersAndNothingElse)
     const std::vector<Case> cases{
         {"click INICIAR\nwait 3\nclick PARAR\nwait 5\nclick INICIAR\nwait 2",
          [](Direct& d) {
-             d.sim.Button1Click();
+             d.simulator.Button1Click();
              d.ticks(3);
-             d.sim.Button2Click();
-             d.sim.Button1Click();
+             d.simulator.Button2Click();
+             d.simulator.Button1Click();
              d.ticks(2);
          }},
         {"click Faixa\nset IRN 40\nclick INICIAR\nwait 30\nclick NOVA SIMULAÇÃO\nwait 4",
          [](Direct& d) {
              d.form.checkModeButton(Irrigation::Border);
-             d.form.setText(EditBox::Edit3, "40");
-             d.sim.Button1Click();
+             d.form.setText(kBoxIRN, "40");
+             d.simulator.Button1Click();
              d.ticks(30);
-             d.sim.Button3Click();
+             d.simulator.Button3Click();
              d.ticks(4);
          }},
         {"click Faixa\nclick INICIAR\nwait 10\nclick Sulco\nset L 150\nwait 10",
          [](Direct& d) {
              d.form.checkModeButton(Irrigation::Border);
-             d.sim.Button1Click();
+             d.simulator.Button1Click();
              d.ticks(10);
              d.form.checkModeButton(Irrigation::Furrow);
-             d.form.setText(EditBox::Edit2, "150");
+             d.form.setText(kBoxL, "150");
              d.ticks(10);
          }},
     };
@@ -95,10 +86,10 @@ TEST_F(BatchRunnerTest, RunsTheWindowsHandlersAndNothingElse)
         runner.start();
         runScript(runner, c.script);
         Direct direct;
-        direct.sim.FormCreate();
+        direct.simulator.FormCreate();
         c.steps(direct);
         EXPECT_EQ(showLine(runner.state(), runner.chart(), runner.form()),
-                  showLine(direct.s, direct.chart, direct.form))
+                  showLine(direct.state, direct.chart, direct.form))
             << c.script;
         EXPECT_EQ(out.str(), "") << c.script;
     }
@@ -145,9 +136,10 @@ TEST_F(BatchRunnerTest, EachFailingTickPrintsOneErrorLine)
 
 TEST(ShowLine, WritesEveryFieldAndNoModeBeforeStartUp)
 {
-    SimState s;
-    Chart chart;
-    HeadlessForm form(s);
+    HeadlessSession session;
+    SimState& s = session.state;
+    const Chart& chart = session.chart;
+    HeadlessForm& form = session.form;
     QJsonParseError error{};
     const QJsonObject shown =
         QJsonDocument::fromJson(QByteArray::fromStdString(showLine(s, chart, form)), &error).object();
@@ -157,37 +149,9 @@ TEST(ShowLine, WritesEveryFieldAndNoModeBeforeStartUp)
     EXPECT_TRUE(shown["running"].toBool());  // the layout creates the timer enabled
     QStringList keys = shown["state"].toObject().keys();
     keys.sort();
-    QStringList expected{"k",
-                         "a",
-                         "TIE",
-                         "p",
-                         "r",
-                         "L",
-                         "IRN",
-                         "v",
-                         "IrrigationMode",
-                         "RecessionCoef",
-                         "RecessionExp",
-                         "Clock",
-                         "FrontPos",
-                         "AdvanceTime",
-                         "ReqTime",
-                         "ReqTimeDepth",
-                         "Ti",
-                         "Td",
-                         "Tr",
-                         "CutoffLead",
-                         "DepletionEstimate",
-                         "EstimateChange",
-                         "MeanInfiltrationRate",
-                         "DepletionDepth",
-                         "Station",
-                         "StationOppTime",
-                         "StationDepth",
-                         "SurfaceLevel",
-                         "RecessionPos",
-                         "MarkerX",
-                         "MarkerY"};
+    QStringList expected;
+    for (const SimStateField& field : kSimStateFields)
+        expected.append(QString::fromUtf8(field.name.data(), static_cast<qsizetype>(field.name.size())));
     expected.sort();
     EXPECT_EQ(keys, expected);
     EXPECT_EQ(shown["series"].toArray().size(), 4);
@@ -198,15 +162,55 @@ TEST(ShowLine, WritesEveryFieldAndNoModeBeforeStartUp)
     EXPECT_EQ(boxes["Tr"].toString(), "");
 }
 
+// Each field is written under its own name, with its own value and type, in
+// the order of the table.
+TEST(ShowLine, WritesEachFieldUnderItsNameInTheTablesOrder)
+{
+    HeadlessSession session;
+    SimState& s = session.state;
+    double next = 0.5;
+    forEachField(s, [&next](std::string_view, auto& value) {
+        using Value = std::remove_cvref_t<decltype(value)>;
+        if constexpr (std::is_same_v<Value, double>) value = next++;
+    });
+    s.Station = 301;
+    s.IrrigationMode = Irrigation::Border;
+    const std::string line = showLine(s, session.chart, session.form);
+    const QJsonObject state = parseObject(line)["state"].toObject();
+    ASSERT_EQ(static_cast<std::size_t>(state.size()), kSimStateFields.size());
+
+    std::size_t previous = 0;
+    forEachField(std::as_const(s), [&](std::string_view name, const auto& value) {
+        SCOPED_TRACE(std::string(name));
+        const QJsonValue shown = state[QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()))];
+        using Value = std::remove_cvref_t<decltype(value)>;
+        if constexpr (std::is_same_v<Value, double>) {
+            EXPECT_EQ(shown.toDouble(), value);
+        } else if constexpr (std::is_same_v<Value, std::int32_t>) {
+            EXPECT_EQ(shown.toVariant().toLongLong(), value);
+        } else {
+            EXPECT_EQ(shown.toString(), irrigationName(value).data());
+        }
+        const std::size_t at = line.find("\"" + std::string(name) + "\":", line.find("\"state\":"));
+        ASSERT_NE(at, std::string::npos);
+        EXPECT_GT(at, previous);
+        previous = at;
+    });
+    // The two fields that are not reals, as the output spells them.
+    EXPECT_NE(line.find("\"IrrigationMode\":\"Border\""), std::string::npos);
+    EXPECT_NE(line.find("\"Station\":301,"), std::string::npos);
+}
+
 TEST(ShowLine, TellsTheBoxesApart)
 {
-    SimState s;
-    Chart chart;
-    HeadlessForm form(s);
-    form.setText(EditBox::Edit9, "9");
-    form.setText(EditBox::Edit10, "10");
-    form.setText(EditBox::Edit11, "11");
-    form.setText(EditBox::Edit12, "12");
+    HeadlessSession session;
+    SimState& s = session.state;
+    const Chart& chart = session.chart;
+    HeadlessForm& form = session.form;
+    form.setText(kBoxTempo, "9");
+    form.setText(kBoxTi, "10");
+    form.setText(kBoxTr, "11");
+    form.setText(kBoxTd, "12");
     const std::string line = showLine(s, chart, form);
     EXPECT_NE(line.find(R"("boxes":{"tempo":"9","Ti":"10","Td":"12","Tr":"11"})"), std::string::npos) << line;
 }

@@ -1,12 +1,11 @@
-// A window without widgets: the state, the chart, the headless form and the
-// handlers, started up with the layout's default texts under a decimal comma.
+// A window without widgets: a headless session, started up with the layout's
+// default texts under a decimal comma.
 #pragma once
 
 #include <gtest/gtest.h>
 #include <string>
 
-#include "form_port.hpp"
-#include "simulator.hpp"
+#include "session.hpp"
 #include "sweep.hpp"
 #include "errors.hpp"
 #include "chart.hpp"
@@ -31,12 +30,7 @@ protected:
         sim.Button1Click();
     }
     // Lets n timer periods pass; each runs a tick while the timer is on.
-    void ticks(int n)
-    {
-        for (int i = 0; i < n; ++i) {
-            if (form.timerEnabled()) sim.Timer1Timer();
-        }
-    }
+    void ticks(int n) { session.ticks(n); }
     // Runs one tick and returns the error it raised; fails when none.
     Error failingTick()
     {
@@ -62,10 +56,11 @@ protected:
     void set(EditBox box, const char* text) { form.setText(box, text); }
     std::string text(EditBox box) const { return form.text(box); }
 
-    SimState s;
-    Chart chart;
-    HeadlessForm form{s};
-    Simulator sim{s, chart, form};
+    HeadlessSession session;
+    SimState& s = session.state;
+    Chart& chart = session.chart;
+    HeadlessForm& form = session.form;
+    Simulator& sim = session.simulator;
 };
 
 }  // namespace tarvinel::testing

@@ -73,7 +73,8 @@ TEST(Power, FractionalExponentsAgreeWithTheLibraryToTheLastBit)
     for (int i = 0; i < 40000; ++i) {
         // Bases from 2^-60 to 2^60, and now and then from the ends of the range.
         const long double base = std::exp2(i % 97 == 0 ? (uniform() - 0.5L) * 32000.0L : (uniform() - 0.5L) * 120.0L);
-        const long double exponent = i % 5 == 0 ? (uniform() - 0.5L) * 40.0L : kExponents[i % kExponents.size()];
+        const long double exponent =
+            i % 5 == 0 ? (uniform() - 0.5L) * 40.0L : kExponents[static_cast<std::size_t>(i) % kExponents.size()];
         if (std::floor(exponent) == exponent) continue;
         const long double expected = library(base, exponent);
         if (!std::isfinite(expected)) {

@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
+#include <string_view>
 
 #include "errors.hpp"
 #include "conversions.hpp"
@@ -20,7 +22,6 @@ class PhaseTimes : public testing::Test {
 protected:
     void SetUp() override
     {
-        numberFormat().DecimalSeparator = U',';
         s.k = 5.5;
         s.a = 0.2;
         s.TIE = 0.348;
@@ -32,7 +33,6 @@ protected:
         s.Clock = 1.0 / 12.0;
         RadioButton1Click(s);
     }
-    void TearDown() override { numberFormat() = NumberFormat{}; }
 
     void compute()
     {
@@ -48,7 +48,8 @@ protected:
     // The three output boxes, Ti, Td and Tr, as the window shows them.
     [[nodiscard]] std::array<std::string, 3> boxes() const
     {
-        return {FloatToStr(s.Ti), FloatToStr(s.Td), FloatToStr(s.Tr)};
+        constexpr NumberFormat kComma{U',', U'.'};
+        return {FloatToStr(s.Ti, kComma), FloatToStr(s.Td, kComma), FloatToStr(s.Tr, kComma)};
     }
     static std::array<std::string, 3> texts(const char* ti, const char* td, const char* tr) { return {ti, td, tr}; }
     ErrorKind faultOf()
@@ -64,6 +65,43 @@ protected:
 
     SimState s;
 };
+
+// A test name made of the words of a case's description: its letters and
+// digits, each word capitalised, "<", ">" and a minus sign spelt out
+// ("IRN 16, settled" gives "IRN16Settled", "IRN -1" "IRNMinus1").
+std::string testName(std::string_view description)
+{
+    std::string name;
+    bool wordStart = true;
+    for (std::size_t i = 0; i < description.size(); ++i) {
+        const char c = description[i];
+        const bool digitNext = i + 1 < description.size() && description[i + 1] >= '0' && description[i + 1] <= '9';
+        if (c == '<' || c == '>' || (c == '-' && digitNext)) {
+            name += c == '<' ? "Below" : c == '>' ? "Above" : "Minus";
+            wordStart = true;
+            continue;
+        }
+        const bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (!alnum) {
+            wordStart = true;
+            continue;
+        }
+        name += wordStart && c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+        wordStart = false;
+    }
+    return name;
+}
+
+// The fixture with one case of a table as the parameter.
+template <class Case>
+class PhaseTimesCase : public PhaseTimes, public testing::WithParamInterface<Case> {
+};
+
+template <class Case>
+std::string caseName(const testing::TestParamInfo<Case>& info)
+{
+    return testName(info.param.name);
+}
 
 TEST_F(PhaseTimes, DefaultsFurrowSearchAccumulatesRounding)
 {
@@ -93,29 +131,33 @@ TEST_F(PhaseTimes, DefaultsBorderIterationAndFallback)
     EXPECT_EQ(boxes(), texts("28,9999999999999", "38,9999999999999", "55,8889065064189"));
 }
 
-TEST_F(PhaseTimes, BorderWorkedCases)
+struct BorderCase {
+    const char* name;
+    std::function<void(SimState&)> change;
+    std::array<std::string, 3> expected;
+    friend void PrintTo(const BorderCase& c, std::ostream* os) { *os << c.name; }
+};
+using BorderWorkedCases = PhaseTimesCase<BorderCase>;
+
+TEST_P(BorderWorkedCases, GiveTheirTimes)
 {
-    struct Case {
-        const char* name;
-        std::function<void(SimState&)> change;
-        std::array<std::string, 3> expected;
-    };
-    const std::array cases{
-        Case{"IRN 16, settled without fallback", [](SimState& st) { st.IRN = 16; },
-             texts("8,76453630241321", "18,7645363024132", "32,5672458310872")},
-        Case{"a = 1, two passes", [](SimState& st) { st.a = 1; },
-             texts("5,9143782313232", "15,9143782313232", "18,967245831087")},
-    };
-    for (const auto& c : cases) {
-        SetUp();
-        reset();
-        border();
-        c.change(s);
-        compute();
-        EXPECT_EQ(boxes(), c.expected) << c.name;
-        EXPECT_GE(s.DepletionDepth, s.IRN) << c.name;
-    }
+    const BorderCase& c = GetParam();
+    reset();
+    border();
+    c.change(s);
+    compute();
+    EXPECT_EQ(boxes(), c.expected);
+    EXPECT_GE(s.DepletionDepth, s.IRN);
 }
+
+INSTANTIATE_TEST_SUITE_P(PhaseTimes, BorderWorkedCases,
+                         testing::Values(BorderCase{"IRN 16, settled without fallback",
+                                                    [](SimState& st) { st.IRN = 16; },
+                                                    {"8,76453630241321", "18,7645363024132", "32,5672458310872"}},
+                                         BorderCase{"a = 1, two passes",
+                                                    [](SimState& st) { st.a = 1; },
+                                                    {"5,9143782313232", "15,9143782313232", "18,967245831087"}}),
+                         caseName<BorderCase>);
 
 TEST_F(PhaseTimes, BorderLightIrrigationTakesThePowerOfANegative)
 {
@@ -125,29 +167,37 @@ TEST_F(PhaseTimes, BorderLightIrrigationTakesThePowerOfANegative)
     EXPECT_LT(s.DepletionEstimate, s.AdvanceTime);  // left by the first pass
 }
 
-TEST_F(PhaseTimes, BorderModeFailsForLightIrrigations)
+struct LightCase {
+    const char* name;
+    double irn;
+    bool completes;
+    friend void PrintTo(const LightCase& c, std::ostream* os) { *os << c.name; }
+};
+using BorderModeFailsForLightIrrigations = PhaseTimesCase<LightCase>;
+
+TEST_P(BorderModeFailsForLightIrrigations, ButCompletesFromAboutFifteenAndAHalf)
 {
-    struct Case {
-        double irn;
-        bool completes;
-    };
-    constexpr std::array cases{Case{0, false},     Case{5, false},   Case{10, false}, Case{15, false},
-                               Case{15.35, false}, Case{15.4, true}, Case{16, true},  Case{17, true},
-                               Case{25, true},     Case{50, true},   Case{100, true}};
-    for (const auto& c : cases) {
-        SetUp();
-        reset();
-        border();
-        s.IRN = c.irn;
-        if (c.completes) {
-            EXPECT_NO_THROW(compute()) << "IRN " << c.irn;
-            EXPECT_LT(s.EstimateChange, 0.01) << "IRN " << c.irn;
-            EXPECT_LT(s.Ti, s.Td) << "IRN " << c.irn;
-        } else {
-            EXPECT_EQ(faultOf(), ErrorKind::EInvalidOp) << "IRN " << c.irn;
-        }
+    const LightCase& c = GetParam();
+    reset();
+    border();
+    s.IRN = c.irn;
+    if (c.completes) {
+        EXPECT_NO_THROW(compute());
+        EXPECT_LT(s.EstimateChange, 0.01);
+        EXPECT_LT(s.Ti, s.Td);
+    } else {
+        EXPECT_EQ(faultOf(), ErrorKind::EInvalidOp);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(PhaseTimes, BorderModeFailsForLightIrrigations,
+                         testing::Values(LightCase{"IRN 0", 0, false}, LightCase{"IRN 5", 5, false},
+                                         LightCase{"IRN 10", 10, false}, LightCase{"IRN 15", 15, false},
+                                         LightCase{"IRN 15.35", 15.35, false}, LightCase{"IRN 15.4", 15.4, true},
+                                         LightCase{"IRN 16", 16, true}, LightCase{"IRN 17", 17, true},
+                                         LightCase{"IRN 25", 25, true}, LightCase{"IRN 50", 50, true},
+                                         LightCase{"IRN 100", 100, true}),
+                         caseName<LightCase>);
 
 TEST_F(PhaseTimes, SearchCarriesOnFromWhereItStopped)
 {
@@ -173,37 +223,46 @@ TEST_F(PhaseTimes, FreshSearchToThirtyEndsAtTheSameBits)
     EXPECT_EQ(s.ReqTime, 51.449999999999214);
 }
 
-TEST_F(PhaseTimes, FurrowWorkedCases)
+struct FurrowCase {
+    const char* name;
+    std::function<void(SimState&)> change;
+    double reqTime;
+    std::array<std::string, 3> expected;
+    friend void PrintTo(const FurrowCase& c, std::ostream* os) { *os << c.name; }
+};
+using FurrowWorkedCases = PhaseTimesCase<FurrowCase>;
+
+TEST_P(FurrowWorkedCases, GiveTheirTimes)
 {
-    struct Case {
-        const char* name;
-        std::function<void(SimState&)> change;
-        double reqTime;
-        std::array<std::string, 3> expected;
-    };
-    const std::array cases{
-        Case{"IRN 0: exactly one step", [](SimState& st) { st.IRN = 0; }, 0.05,
-             texts("8,55352236957297", "12,303522369573", "14,717245831087")},
-        Case{"IRN -1: no step", [](SimState& st) { st.IRN = -1; }, 0.0,
-             texts("8,50352236957297", "12,253522369573", "14,667245831087")},
-        Case{"p 1000: negative times shown as they are",
-             [](SimState& st) {
-                 st.p = 1000;
-                 st.IRN = 0;
-             },
-             0.05, texts("-5,86311833670705", "-2,11311833670705", "0,300605124807022")},
-        Case{"L 0: all three at ReqTime", [](SimState& st) { st.L = 0; }, 38.99999999999992,
-             texts("38,9999999999999", "38,9999999999999", "38,9999999999999")},
-    };
-    for (const auto& c : cases) {
-        SetUp();
-        reset();
-        c.change(s);
-        compute();
-        EXPECT_EQ(s.ReqTime, c.reqTime) << c.name;
-        EXPECT_EQ(boxes(), c.expected) << c.name;
-    }
+    const FurrowCase& c = GetParam();
+    reset();
+    c.change(s);
+    compute();
+    EXPECT_EQ(s.ReqTime, c.reqTime);
+    EXPECT_EQ(boxes(), c.expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(PhaseTimes, FurrowWorkedCases,
+                         testing::Values(FurrowCase{"IRN 0: exactly one step",
+                                                    [](SimState& st) { st.IRN = 0; },
+                                                    0.05,
+                                                    {"8,55352236957297", "12,303522369573", "14,717245831087"}},
+                                         FurrowCase{"IRN -1: no step",
+                                                    [](SimState& st) { st.IRN = -1; },
+                                                    0.0,
+                                                    {"8,50352236957297", "12,253522369573", "14,667245831087"}},
+                                         FurrowCase{"p 1000: negative times shown as they are",
+                                                    [](SimState& st) {
+                                                        st.p = 1000;
+                                                        st.IRN = 0;
+                                                    },
+                                                    0.05,
+                                                    {"-5,86311833670705", "-2,11311833670705", "0,300605124807022"}},
+                                         FurrowCase{"L 0: all three at ReqTime",
+                                                    [](SimState& st) { st.L = 0; },
+                                                    38.99999999999992,
+                                                    {"38,9999999999999", "38,9999999999999", "38,9999999999999"}}),
+                         caseName<FurrowCase>);
 
 TEST_F(PhaseTimes, WholeExponentOneGivesTheQuotientItself)
 {
@@ -229,74 +288,79 @@ TEST_F(PhaseTimes, ModeChangeKeepsReqTime)
     EXPECT_EQ(boxes(), texts("28,9999999999999", "38,9999999999999", "55,8889065064189"));
 }
 
-TEST_F(PhaseTimes, FaultsAtTheirSteps)
+struct FaultCase {
+    const char* name;
+    std::function<void(SimState&)> change;
+    ErrorKind kind;
+    friend void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
+};
+using FaultsAtTheirSteps = PhaseTimesCase<FaultCase>;
+
+TEST_P(FaultsAtTheirSteps, RaiseTheirKind)
 {
-    struct Case {
-        const char* name;
-        std::function<void(SimState&)> change;
-        ErrorKind kind;
-    };
-    const std::array cases{
-        Case{"r = 0", [](SimState& st) { st.r = 0; }, ErrorKind::EZeroDivide},
-        Case{"p = 0", [](SimState& st) { st.p = 0; }, ErrorKind::EZeroDivide},
-        Case{"p = 0 and L = 0",
-             [](SimState& st) {
-                 st.p = 0;
-                 st.L = 0;
-             },
-             ErrorKind::EInvalidOp},
-        Case{"p = 0 and r = 0: the quotient L / p comes first",
-             [](SimState& st) {
-                 st.p = 0;
-                 st.r = 0;
-                 st.L = 0;
-             },
-             ErrorKind::EInvalidOp},
-        Case{"p < 0 with a fractional 1 / r", [](SimState& st) { st.p = -29; }, ErrorKind::EInvalidOp},
-        Case{"Clock < 0 with a fractional r", [](SimState& st) { st.Clock = -1.0 / 12; }, ErrorKind::EInvalidOp},
-        Case{"Clock = 0 with a negative whole r",
-             [](SimState& st) {
-                 st.Clock = 0;
-                 st.r = -1;
-             },
-             ErrorKind::EZeroDivide},
-        Case{"AdvanceTime beyond the double range", [](SimState& st) { st.r = 0.001; }, ErrorKind::EOverflow},
-        Case{"border, L = 0: 0 / 0 in the recession coefficient",
-             [](SimState& st) {
-                 st.L = 0;
-                 RadioButton2Click(st);
-             },
-             ErrorKind::EInvalidOp},
-        Case{"border, tail base exactly 0 with a - 1 = -1",
-             [](SimState& st) {
-                 st.a = 0;
-                 st.IRN = -1;
-                 RadioButton2Click(st);
-             },
-             ErrorKind::EZeroDivide},
-        Case{"border, negative mean rate",
-             [](SimState& st) {
-                 st.k = -5.5;
-                 st.IRN = -1;
-                 RadioButton2Click(st);
-             },
-             ErrorKind::EInvalidOp},
-        Case{"border, zero mean rate",
-             [](SimState& st) {
-                 st.k = 0;
-                 st.TIE = 0;
-                 st.IRN = -1;
-                 RadioButton2Click(st);
-             },
-             ErrorKind::EZeroDivide},
-    };
-    for (const auto& c : cases) {
-        SetUp();
-        reset();
-        c.change(s);
-        EXPECT_EQ(faultOf(), c.kind) << c.name;
-    }
+    const FaultCase& c = GetParam();
+    reset();
+    c.change(s);
+    EXPECT_EQ(faultOf(), c.kind);
 }
+
+INSTANTIATE_TEST_SUITE_P(PhaseTimes, FaultsAtTheirSteps,
+                         testing::Values(FaultCase{"r = 0", [](SimState& st) { st.r = 0; }, ErrorKind::EZeroDivide},
+                                         FaultCase{"p = 0", [](SimState& st) { st.p = 0; }, ErrorKind::EZeroDivide},
+                                         FaultCase{"p = 0 and L = 0",
+                                                   [](SimState& st) {
+                                                       st.p = 0;
+                                                       st.L = 0;
+                                                   },
+                                                   ErrorKind::EInvalidOp},
+                                         FaultCase{"p = 0 and r = 0: the quotient L / p comes first",
+                                                   [](SimState& st) {
+                                                       st.p = 0;
+                                                       st.r = 0;
+                                                       st.L = 0;
+                                                   },
+                                                   ErrorKind::EInvalidOp},
+                                         FaultCase{"p < 0 with a fractional 1 / r", [](SimState& st) { st.p = -29; },
+                                                   ErrorKind::EInvalidOp},
+                                         FaultCase{"Clock < 0 with a fractional r",
+                                                   [](SimState& st) { st.Clock = -1.0 / 12; }, ErrorKind::EInvalidOp},
+                                         FaultCase{"Clock = 0 with a negative whole r",
+                                                   [](SimState& st) {
+                                                       st.Clock = 0;
+                                                       st.r = -1;
+                                                   },
+                                                   ErrorKind::EZeroDivide},
+                                         FaultCase{"AdvanceTime beyond the double range",
+                                                   [](SimState& st) { st.r = 0.001; }, ErrorKind::EOverflow},
+                                         FaultCase{"border, L = 0: 0 / 0 in the recession coefficient",
+                                                   [](SimState& st) {
+                                                       st.L = 0;
+                                                       RadioButton2Click(st);
+                                                   },
+                                                   ErrorKind::EInvalidOp},
+                                         FaultCase{"border, tail base exactly 0 with a - 1 = -1",
+                                                   [](SimState& st) {
+                                                       st.a = 0;
+                                                       st.IRN = -1;
+                                                       RadioButton2Click(st);
+                                                   },
+                                                   ErrorKind::EZeroDivide},
+                                         FaultCase{"border, negative mean rate",
+                                                   [](SimState& st) {
+                                                       st.k = -5.5;
+                                                       st.IRN = -1;
+                                                       RadioButton2Click(st);
+                                                   },
+                                                   ErrorKind::EInvalidOp},
+                                         FaultCase{"border, zero mean rate",
+                                                   [](SimState& st) {
+                                                       st.k = 0;
+                                                       st.TIE = 0;
+                                                       st.IRN = -1;
+                                                       RadioButton2Click(st);
+                                                   },
+                                                   ErrorKind::EZeroDivide}),
+                         caseName<FaultCase>);
 
 TEST_F(PhaseTimes, FaultMessagesAreTheFixedTexts)
 {

@@ -1,4 +1,7 @@
+#include <algorithm>
 #include <array>
+#include <string>
+#include <variant>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -42,10 +45,10 @@ using StartUp = SimulatorTest;
 TEST_F(StartUp, LeavesTheStateOfTheLayoutDefaults)
 {
     EXPECT_EQ(s.Clock, 0.08333333333333333);
-    EXPECT_EQ(text(EditBox::Edit9), "0");
-    EXPECT_EQ(text(EditBox::Edit10), "");
-    EXPECT_EQ(text(EditBox::Edit11), "");
-    EXPECT_EQ(text(EditBox::Edit12), "0");
+    EXPECT_EQ(text(kBoxTempo), "0");
+    EXPECT_EQ(text(kBoxTi), "");
+    EXPECT_EQ(text(kBoxTr), "");
+    EXPECT_EQ(text(kBoxTd), "0");
     EXPECT_EQ(s.IrrigationMode, Irrigation::Furrow);
     EXPECT_EQ(form.checkedMode(), Irrigation::Furrow);
     EXPECT_FALSE(form.timerEnabled());
@@ -68,10 +71,11 @@ TEST_F(StartUp, LeavesTheStateOfTheLayoutDefaults)
 TEST(StartUpWithDecimalPoint, StopsAtTheFirstTextWithAComma)
 {
     numberFormat() = NumberFormat{};  // "." as the decimal mark
-    SimState s;
-    Chart chart;
-    HeadlessForm form{s};
-    Simulator sim{s, chart, form};
+    HeadlessSession session;
+    const SimState& s = session.state;
+    const Chart& chart = session.chart;
+    Simulator& sim = session.simulator;
+    const HeadlessForm& form = session.form;
     try {
         sim.FormCreate();
         FAIL() << "the comma in \"5,5\" should be refused";
@@ -109,7 +113,7 @@ TEST_F(Sweep, FirstTickAfterANewSimulation)
 TEST_F(Sweep, ZeroOpportunityTimeDoesNotEndTheSweep)
 {
     sim.Button3Click();
-    set(EditBox::Edit8, "1200");  // one step of exactly one minute
+    set(kBoxV, "1200");  // one step of exactly one minute
     sim.Timer1Timer();
     ASSERT_EQ(s.Clock, 1.0);
     EXPECT_EQ(s.FrontPos, 29.0);
@@ -225,7 +229,7 @@ TEST_F(Sweep, RoundedRunLengthBoundsTheLastStation)
     };
     for (const auto& c : {Case{"300,5", 301}, Case{"301,5", 303}, Case{"0,3", 1}, Case{"0,5", 1}}) {
         newRun();
-        set(EditBox::Edit2, c.length);
+        set(kBoxL, c.length);
         ticks(240);  // the front is well past the tail
         EXPECT_EQ(s.Station, c.lastStation) << c.length;
         EXPECT_EQ(chart.Series2.points().back().x, c.lastStation) << c.length;
@@ -235,15 +239,15 @@ TEST_F(Sweep, RoundedRunLengthBoundsTheLastStation)
 TEST_F(Sweep, AVeryLongRunIsStoppedAtTheStationLimit)
 {
     newRun();
-    set(EditBox::Edit2, "1000000");
-    set(EditBox::Edit7, "100000000");  // the front is far beyond the tail at once
-    set(EditBox::Edit3, "500");        // and the inflow goes on
+    set(kBoxL, "1000000");
+    set(kBoxP, "100000000");  // the front is far beyond the tail at once
+    set(kBoxIRN, "500");      // and the inflow goes on
     const Error e = failingTick();
     EXPECT_EQ(e.kind(), ErrorKind::ELimitExceeded);
     EXPECT_STREQ(e.what(), "Run too long: more than 100001 stations in one sweep");
     EXPECT_EQ(s.Station, kMaxSweepStations);
     EXPECT_EQ(chart.Series2.Count(), static_cast<std::size_t>(kMaxSweepStations));
-    set(EditBox::Edit2, "100000");  // 100 km still sweeps in full
+    set(kBoxL, "100000");  // 100 km still sweeps in full
     sim.Timer1Timer();
     EXPECT_EQ(s.Station, 100001);
 }
@@ -308,9 +312,9 @@ TEST_F(Tick, TimeBoxShowsWholeMinutesTiesToEven)
     std::vector<std::string> shown;
     for (int i = 0; i < 54; ++i) {
         sim.Timer1Timer();
-        shown.push_back(text(EditBox::Edit9));
+        shown.push_back(text(kBoxTempo));
     }
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(shown[i], "0") << "tick " << i + 1;
+    for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(shown[i], "0") << "tick " << i + 1;
     EXPECT_EQ(shown[6], "1");
     EXPECT_EQ(shown[29], "2");  // Clock = 2.5 exactly
     EXPECT_EQ(shown[41], "4");  // Clock = 3.5000000000000018
@@ -331,12 +335,12 @@ TEST_F(Tick, MarkerFallsInACycleOfSeventeenTicksUntilTheCutOff)
     EXPECT_EQ(marker[0][1], 3.8);
     EXPECT_EQ(marker[1][1], 3.5999999999999996);
     EXPECT_EQ(marker[13][1], 1.1999999999999986);
-    for (int i = 0; i < 14; ++i) EXPECT_EQ(marker[i][0], 2.0) << "tick " << i + 1;
+    for (std::size_t i = 0; i < 14; ++i) EXPECT_EQ(marker[i][0], 2.0) << "tick " << i + 1;
     EXPECT_EQ(marker[14][1], 4.4);
     EXPECT_EQ(marker[15][1], 4.2);
     EXPECT_EQ(marker[16][1], 4.0);
-    for (int i = 14; i < 17; ++i) EXPECT_EQ(marker[i][0], -2.0) << "tick " << i + 1;
-    for (int i = 0; i < 17; ++i) EXPECT_EQ(marker[i + 17], marker[i]) << "tick " << i + 18;
+    for (std::size_t i = 14; i < 17; ++i) EXPECT_EQ(marker[i][0], -2.0) << "tick " << i + 1;
+    for (std::size_t i = 0; i < 17; ++i) EXPECT_EQ(marker[i + 17], marker[i]) << "tick " << i + 18;
 
     ticks(600 - 34);  // past the cut-off the sweep parks the marker out of sight
     for (int i = 0; i < 20; ++i) {
@@ -349,7 +353,7 @@ TEST_F(Tick, SpeedZeroHoldsTheClockAndANegativeSpeedRunsItBack)
 {
     newRun();
     ticks(12);
-    set(EditBox::Edit8, "0");
+    set(kBoxV, "0");
     const double clock = s.Clock;
     const std::vector<ChartPoint> depths(chart.Series2.points().begin(), chart.Series2.points().end());
     ticks(30);
@@ -358,17 +362,17 @@ TEST_F(Tick, SpeedZeroHoldsTheClockAndANegativeSpeedRunsItBack)
     EXPECT_EQ(chart.Series2.Count(), depths.size());
     EXPECT_NE(s.MarkerY, 4.0 - 0.2);  // the marker keeps falling meanwhile
 
-    set(EditBox::Edit8, "-100");
+    set(kBoxV, "-100");
     ticks(6);
     EXPECT_NEAR(s.Clock, clock - 0.5, 1e-12);
 
     // Right after a reset the clock at 0 leaves the front at 0: the first
     // bar divides by it.
-    set(EditBox::Edit8, "0");
+    set(kBoxV, "0");
     sim.Button3Click();
     EXPECT_EQ(failingTick().kind(), ErrorKind::EZeroDivide);
     // Running below zero: the power of a negative clock.
-    set(EditBox::Edit8, "-100");
+    set(kBoxV, "-100");
     EXPECT_EQ(failingTick().kind(), ErrorKind::EInvalidOp);
 }
 
@@ -408,9 +412,9 @@ TEST_F(Tick, NewSimulationInEveryRunState)
     EXPECT_EQ(s.ReqTime, 0);
     EXPECT_EQ(chart.Series1.Count(), 0U);
     EXPECT_EQ(chart.Series4.points()[0].x, -2.0);
-    EXPECT_EQ(text(EditBox::Edit10), "47,5035223695729");  // old values until the next tick
+    EXPECT_EQ(text(kBoxTi), "47,5035223695729");  // old values until the next tick
     ticks(1);
-    EXPECT_EQ(text(EditBox::Edit9), "0");
+    EXPECT_EQ(text(kBoxTempo), "0");
     EXPECT_EQ(s.Clock, 1.0 / 12);
     EXPECT_EQ(s.ReqTime, 38.99999999999992);
     for (int i = 2; i <= 17; ++i) {
@@ -432,8 +436,61 @@ TEST_F(Tick, NewSimulationInEveryRunState)
     EXPECT_GT(chart.Series2.Count(), 0U);
     sim.Button3Click();
     EXPECT_EQ(chart.Series2.Count(), 0U);
-    EXPECT_EQ(text(EditBox::Edit11), "53,667245831087");
+    EXPECT_EQ(text(kBoxTr), "53,667245831087");
     EXPECT_FALSE(form.timerEnabled());
+}
+
+// The first difference between two sessions, field by field, then the
+// points of the profiles and the texts of the output boxes; empty when
+// there is none.
+std::string firstDifference(const HeadlessSession& a, const HeadlessSession& b)
+{
+    for (const SimStateField& field : kSimStateFields) {
+        const bool same = std::visit([&](auto member) { return a.state.*member == b.state.*member; }, field.member);
+        if (!same) return std::string(field.name);
+    }
+    for (std::size_t i = 0; i < a.chart.series().size(); ++i) {
+        const std::span<const ChartPoint> pa = a.chart.series()[i]->points();
+        const std::span<const ChartPoint> pb = b.chart.series()[i]->points();
+        const bool same = std::equal(pa.begin(), pa.end(), pb.begin(), pb.end(),
+                                     [](ChartPoint p, ChartPoint q) { return p.x == q.x && p.y == q.y; });
+        if (!same) return "Series" + std::to_string(i + 1);
+    }
+    for (const EditBox box : {kBoxTempo, kBoxTi, kBoxTd, kBoxTr}) {
+        if (a.form.text(box) != b.form.text(box)) return "the box of Edit" + std::to_string(static_cast<int>(box) + 1);
+    }
+    if (a.form.timerEnabled() != b.form.timerEnabled()) return "the timer";
+    return {};
+}
+
+// "NOVA SIMULAÇÃO" leaves nothing of the last run behind that the next run
+// reads: after a whole run, a reset and a start, every tick gives what it
+// gives in a window just opened and started, in either mode.
+TEST_F(Tick, ARunAfterANewSimulationIsAFreshRun)
+{
+    for (const Irrigation mode : {Irrigation::Furrow, Irrigation::Border}) {
+        SCOPED_TRACE(irrigationName(mode));
+        form.checkModeButton(mode);
+        newRun();
+        ticks(2000);
+        ASSERT_FALSE(form.timerEnabled()) << "the run before ends";
+        ASSERT_GT(s.RecessionPos, 0);
+        newRun();
+
+        HeadlessSession fresh;
+        fresh.simulator.FormCreate();
+        fresh.form.checkModeButton(mode);
+        fresh.simulator.Button3Click();
+        fresh.simulator.Button1Click();
+        int tick = 0;
+        while (fresh.form.timerEnabled()) {
+            ++tick;
+            ticks(1);
+            fresh.ticks(1);
+            ASSERT_EQ(firstDifference(session, fresh), "") << "tick " << tick;
+        }
+        EXPECT_GT(tick, 600);  // a whole run
+    }
 }
 
 TEST_F(Tick, StartAfterTheEndRunsOneMoreTick)
@@ -459,16 +516,16 @@ TEST_F(Tick, FailuresEndTheTickAtTheirStep)
         const char* message;
     };
     const std::array cases{
-        Case{"IRN", EditBox::Edit3, "abc", ErrorKind::EConvertError, "'abc' is not a valid floating point value"},
-        Case{"v", EditBox::Edit8, "", ErrorKind::EConvertError, "'' is not a valid floating point value"},
-        Case{"L", EditBox::Edit2, "3OO", ErrorKind::EConvertError, "'3OO' is not a valid floating point value"},
-        Case{"k", EditBox::Edit4, "5.5", ErrorKind::EConvertError, "'5.5' is not a valid floating point value"},
-        Case{"r", EditBox::Edit1, "x", ErrorKind::EConvertError, "'x' is not a valid floating point value"},
-        Case{"negative L", EditBox::Edit2, "-1", ErrorKind::AxisException, "Axis Maximum Value must be >= Minimum"},
-        Case{"IRN below -2.5", EditBox::Edit3, "-3", ErrorKind::AxisException, "Axis Minimum Value must be <= Maximum"},
-        Case{"IRN = -2.5", EditBox::Edit3, "-2,5", ErrorKind::EZeroDivide, "Floating point division by zero"},
-        Case{"L beyond a double", EditBox::Edit2, "1E400", ErrorKind::EOverflow, "Floating point overflow"},
-        Case{"L beyond the stations' integers", EditBox::Edit2, "1E19", ErrorKind::EInvalidOp,
+        Case{"IRN", kBoxIRN, "abc", ErrorKind::EConvertError, "'abc' is not a valid floating point value"},
+        Case{"v", kBoxV, "", ErrorKind::EConvertError, "'' is not a valid floating point value"},
+        Case{"L", kBoxL, "3OO", ErrorKind::EConvertError, "'3OO' is not a valid floating point value"},
+        Case{"k", kBoxK, "5.5", ErrorKind::EConvertError, "'5.5' is not a valid floating point value"},
+        Case{"r", kBoxR, "x", ErrorKind::EConvertError, "'x' is not a valid floating point value"},
+        Case{"negative L", kBoxL, "-1", ErrorKind::AxisException, "Axis Maximum Value must be >= Minimum"},
+        Case{"IRN below -2.5", kBoxIRN, "-3", ErrorKind::AxisException, "Axis Minimum Value must be <= Maximum"},
+        Case{"IRN = -2.5", kBoxIRN, "-2,5", ErrorKind::EZeroDivide, "Floating point division by zero"},
+        Case{"L beyond a double", kBoxL, "1E400", ErrorKind::EOverflow, "Floating point overflow"},
+        Case{"L beyond the stations' integers", kBoxL, "1E19", ErrorKind::EInvalidOp,
              "Invalid floating point operation"},
     };
     for (const auto& c : cases) {
@@ -490,27 +547,27 @@ TEST_F(Tick, WhatAFailingTickLeavesDone)
     const double clock = s.Clock;
     const double markerY = s.MarkerY;
 
-    set(EditBox::Edit3, "abc");  // IRN: the marker moves, the clock does not
+    set(kBoxIRN, "abc");  // IRN: the marker moves, the clock does not
     (void)failingTick();
     EXPECT_EQ(s.Clock, clock);
     EXPECT_NE(s.MarkerY, markerY);
     EXPECT_EQ(chart.Series4.points()[0].y, s.MarkerY);
 
-    set(EditBox::Edit3, "30");
-    set(EditBox::Edit8, "?");  // v: IRN is taken
+    set(kBoxIRN, "30");
+    set(kBoxV, "?");  // v: IRN is taken
     (void)failingTick();
     EXPECT_EQ(s.IRN, 30);
     EXPECT_EQ(s.Clock, clock);
 
-    set(EditBox::Edit8, "100");
-    set(EditBox::Edit2, "");  // L: the clock advances and is shown
+    set(kBoxV, "100");
+    set(kBoxL, "");  // L: the clock advances and is shown
     (void)failingTick();
     EXPECT_NEAR(s.Clock, clock + 1.0 / 12, 1e-12);
-    EXPECT_EQ(text(EditBox::Edit9), "2");
+    EXPECT_EQ(text(kBoxTempo), "2");
 
-    set(EditBox::Edit2, "400");
-    set(EditBox::Edit6, "0.348");  // TIE: axes set, both profiles cleared, k and a taken
-    set(EditBox::Edit4, "6");
+    set(kBoxL, "400");
+    set(kBoxTIE, "0.348");  // TIE: axes set, both profiles cleared, k and a taken
+    set(kBoxK, "6");
     (void)failingTick();
     EXPECT_EQ(chart.BottomAxis.Maximum(), 400);
     EXPECT_EQ(chart.LeftAxis.Minimum(), -60);
@@ -520,7 +577,7 @@ TEST_F(Tick, WhatAFailingTickLeavesDone)
     EXPECT_EQ(s.TIE, 0.348);                      // unchanged: the read failed
     EXPECT_EQ(chart.Series3.points()[1].x, 300);  // the line is placed after the reads
 
-    set(EditBox::Edit6, "0,348");  // corrected: the profiles come back
+    set(kBoxTIE, "0,348");  // corrected: the profiles come back
     sim.Timer1Timer();
     EXPECT_GT(chart.Series2.Count(), 0U);
     EXPECT_EQ(chart.Series3.points()[1].x, 400);
@@ -530,7 +587,7 @@ TEST_F(Tick, LengtheningTheRunWidensAxisSweepAndLine)
 {
     newRun();
     ticks(240);
-    set(EditBox::Edit2, "400");
+    set(kBoxL, "400");
     ticks(1);
     EXPECT_EQ(chart.BottomAxis.Maximum(), 400);
     EXPECT_EQ(chart.Series3.points()[1].x, 400);

@@ -7,34 +7,11 @@
 #include <cstdint>
 
 #include "chart_look.hpp"
+#include "text.hpp"
 
 namespace tarvinel {
 
-namespace {
-
-using namespace chart_look;
-
-void appendUtf8(std::string& out, char32_t c)
-{
-    const auto u = static_cast<std::uint32_t>(c);
-    if (u < 0x80) {
-        out.push_back(static_cast<char>(u));
-    } else if (u < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (u >> 6)));
-        out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-    } else if (u < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (u >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (u >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((u >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-    }
-}
-
-}  // namespace
+using chart_look::kLabelSeparation;
 
 int labelsThatFit(int axisLengthPx, int largestLabelPx) noexcept
 {
@@ -84,15 +61,8 @@ std::string formatAxisLabel(double value, const NumberFormat& format)
     const int kept = exponent + 1 + 3;
     std::string thousandths;
     for (int i = 0; i < kept; ++i) thousandths.push_back(i < 15 ? digits[static_cast<std::size_t>(i)] : '0');
-    if (kept >= 0 && kept < 15 && digits[static_cast<std::size_t>(kept)] >= '5') {
-        int i = static_cast<int>(thousandths.size()) - 1;
-        while (i >= 0 && thousandths[static_cast<std::size_t>(i)] == '9')
-            thousandths[static_cast<std::size_t>(i--)] = '0';
-        if (i >= 0)
-            ++thousandths[static_cast<std::size_t>(i)];
-        else
-            thousandths.insert(thousandths.begin(), '1');
-    }
+    if (kept >= 0 && kept < 15 && digits[static_cast<std::size_t>(kept)] >= '5' && incrementDecimal(thousandths))
+        thousandths.insert(thousandths.begin(), '1');  // 999...9 carried over into one more place
     if (thousandths.size() < 4) thousandths.insert(0, 4 - thousandths.size(), '0');
 
     const std::size_t firstNonZero = thousandths.find_first_not_of('0');

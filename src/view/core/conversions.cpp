@@ -4,36 +4,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <span>
 
 #include "errors.hpp"
 #include "number_format.hpp"
+#include "text.hpp"
 
 namespace tarvinel {
 
 namespace {
-
-// The UTF-8 bytes of one code point (the decimal separator may lie beyond
-// ASCII, as U+066B, the Arabic decimal separator, does).
-std::string utf8(char32_t c)
-{
-    std::string out;
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return out;
-}
 
 bool isDigit(char c) noexcept { return c >= '0' && c <= '9'; }
 
@@ -94,9 +73,11 @@ long double scaleByPowerOfTen(long double digits, std::int64_t scale, std::strin
 
 }  // namespace
 
-Real StrToFloat(std::string_view text)
+Real StrToFloat(std::string_view text) { return StrToFloat(text, numberFormat()); }
+
+Real StrToFloat(std::string_view text, const NumberFormat& format)
 {
-    const std::string separator = utf8(numberFormat().DecimalSeparator);
+    const std::string separator = utf8(format.DecimalSeparator);
     std::size_t i = 0;
     const std::size_t n = text.size();
     const auto skipSpaces = [&] {
@@ -213,14 +194,18 @@ std::int32_t StrToInt(std::string_view text)
     return static_cast<std::int32_t>(pattern);
 }
 
-std::string FloatToStr(long double value)
+std::string FloatToStr(long double value) { return FloatToStr(value, numberFormat()); }
+
+std::string FloatToStr(long double value, const NumberFormat& format)
 {
     std::string out;
-    FloatToStr(value, out);
+    FloatToStr(value, out, format);
     return out;
 }
 
-void FloatToStr(long double value, std::string& out)
+void FloatToStr(long double value, std::string& out) { FloatToStr(value, out, numberFormat()); }
+
+void FloatToStr(long double value, std::string& out, const NumberFormat& format)
 {
     // Appended to the emptied string rather than assigned: GCC 12 at -O3
     // sees an overlap in the inlined assignment of a literal that cannot
@@ -251,22 +236,13 @@ void FloatToStr(long double value, std::string& out)
     // Cut to 15 digits, rounding half up on the 16th. This second rounding is
     // intended: it is what makes 38.99999999999992 show as 38,9999999999999.
     int count = 15;
-    if (digits[15] >= '5') {
-        int k = 14;
-        while (k >= 0 && digits[k] == '9') {
-            digits[k] = '0';
-            --k;
-        }
-        if (k >= 0) {
-            ++digits[k];
-        } else {
-            digits[0] = '1';  // 999...9 carried over into one more place
-            ++point;
-        }
+    if (digits[15] >= '5' && incrementDecimal(std::span(digits, 15))) {
+        digits[0] = '1';  // 999...9 carried over into one more place
+        ++point;
     }
     while (count > 1 && digits[count - 1] == '0') --count;
 
-    const std::string separator = utf8(numberFormat().DecimalSeparator);
+    const std::string separator = utf8(format.DecimalSeparator);
     if (value < 0) out += '-';
     if (point >= -3 && point <= 15) {
         if (point <= 0) {

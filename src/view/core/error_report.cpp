@@ -1,6 +1,7 @@
 #include "error_report.hpp"
 
 #include "errors.hpp"
+#include "text.hpp"
 
 namespace tarvinel {
 
@@ -22,15 +23,6 @@ std::string innermostMessage(const std::exception& error)
     }
     if (const auto* own = dynamic_cast<const Error*>(&error)) return own->message();
     return error.what();
-}
-
-// Length in bytes of the UTF-8 sequence that starts with `lead`.
-std::size_t sequenceLength(unsigned char lead) noexcept
-{
-    if (lead >= 0xF0) return 4;
-    if (lead >= 0xE0) return 3;
-    if (lead >= 0xC0) return 2;
-    return 1;
 }
 
 }  // namespace

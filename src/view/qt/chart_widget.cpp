@@ -11,7 +11,6 @@ namespace tarvinel {
 
 ChartWidget::ChartWidget(Chart& chart, QWidget* parent) : QWidget(parent), chart_(chart)
 {
-    setObjectName(QStringLiteral("Chart1"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     chart_.setRepaintListener([this] { update(); });
     update();
@@ -21,14 +20,26 @@ ChartWidget::~ChartWidget() { chart_.setRepaintListener(nullptr); }
 
 const ChartFrame& ChartWidget::currentFrame()
 {
+    // Every change of the chart marks it for repainting until the next
+    // paint, so an unmarked chart is the one the last paint laid out.
+    const ChartFrame& painted = painter_.layout().frame();
+    if (paintedFontCurrent_ && !chart_.needsRepaint() && painted.width == width() && painted.height == height())
+        return painted;
     mouseLayout_.updateFrame(chart_, width(), height(), QtTextMetrics(font()));
     return mouseLayout_.frame();
+}
+
+void ChartWidget::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange) paintedFontCurrent_ = false;
+    QWidget::changeEvent(event);
 }
 
 void ChartWidget::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     painter_.paint(p, chart_, size());
+    paintedFontCurrent_ = p.font() == font();
     if (drag_ == Drag::Zoom) {
         // The rectangle being dragged.
         p.setPen(QPen(Qt::black, 1, Qt::DotLine));

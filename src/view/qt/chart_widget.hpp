@@ -8,15 +8,10 @@
 #include <QSize>
 #include <QWidget>
 #include <optional>
-#include <span>
-#include <vector>
 
 #include "chart.hpp"
 #include "chart_layout.hpp"
 #include "chart_painter.hpp"
-
-class QColor;
-class QPainter;
 
 namespace tarvinel {
 
@@ -35,12 +30,15 @@ public:
 
     [[nodiscard]] QSize sizeHint() const override { return {951, 390}; }
 
-    // The layout for the widget's current size and font.
+    // The layout for the widget's current size and font: the last paint's,
+    // when neither the chart nor the size nor the font has changed since,
+    // and otherwise the frame laid out afresh.
     [[nodiscard]] const ChartFrame& currentFrame();
     // Whether a zoom or scroll is in force that a left drag to the left undoes.
     [[nodiscard]] bool isZoomed() const noexcept { return saved_.has_value(); }
 
 protected:
+    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -61,7 +59,8 @@ private:
 
     Chart& chart_;
     ChartPainter painter_;
-    ChartLayout mouseLayout_;
+    bool paintedFontCurrent_ = false;  // the last paint was with the current font
+    ChartLayout mouseLayout_;          // for the mouse when the last paint's is stale
     Drag drag_ = Drag::None;
     QPoint dragStart_;
     QPoint dragNow_;

@@ -210,28 +210,46 @@ TEST(Frame, LabelsStandAtTheMultiplesOfTheStepWithTicks)
     ChartLayout layout;
     layout.updateFrame(chart, 951, 390, FixedMetrics{});
     const ChartFrame& f = layout.frame();
+    // Labels of "-50" at the left: the plot from column 57 to 922, row 15
+    // to 353; the ground line on row 46.
+    ASSERT_EQ(f.plot, (PixelRect{57, 15, 865, 338}));
+    ASSERT_EQ(f.axisRow, 46);
 
+    // "300", 21 pixels wide, fits 37 times in 865: 300 and 150 labels are
+    // too many, 60 too, 30 fit. A label every 10 m, on the columns of 0,
+    // 10, ... 300 m, 865 / 30 = 28.83 pixels apart, halves rounded up.
     const AxisGeometry& bottom = f.bottomAxis;
-    const double step = labelStep(300, labelsThatFit(f.plot.width, 7 * 3));  // "300" is the widest
-    EXPECT_EQ(bottom.step, step);
-    ASSERT_EQ(bottom.labels.size(), static_cast<std::size_t>(300 / step) + 1);
+    EXPECT_EQ(bottom.step, 10);
+    constexpr std::array<int, 31> kColumns{57,  86,  115, 144, 172, 201, 230, 259, 288, 317, 345,
+                                           374, 403, 432, 461, 490, 518, 547, 576, 605, 634, 663,
+                                           691, 720, 749, 778, 807, 836, 864, 893, 922};
+    ASSERT_EQ(bottom.labels.size(), kColumns.size());
+    ASSERT_EQ(bottom.majorTicks.size(), kColumns.size());
     for (std::size_t i = 0; i < bottom.labels.size(); ++i) {
         const AxisLabel& l = bottom.labels[i];
-        EXPECT_EQ(l.value, static_cast<double>(i) * step);
-        EXPECT_EQ(l.text, formatAxisLabel(l.value));
-        EXPECT_EQ(l.position, f.x.pixel(l.value));
-        // 5 pixels long, hanging below the 2-pixel line.
-        EXPECT_EQ(bottom.majorTicks[i], (PixelRect{l.position, f.axisRow + 2, 1, 5}));
+        EXPECT_EQ(l.value, 10.0 * static_cast<double>(i));
+        EXPECT_EQ(l.text, std::to_string(10 * i));
+        EXPECT_EQ(l.position, kColumns[i]) << l.text;
+        // 5 pixels long, hanging below the 2-pixel line on rows 46 and 47;
+        // the label 2 pixels below the tick, centred on its column.
+        EXPECT_EQ(bottom.majorTicks[i], (PixelRect{kColumns[i], 48, 1, 5})) << l.text;
+        EXPECT_EQ(l.box.top, 55) << l.text;
+        EXPECT_EQ(l.box.left, kColumns[i] - l.box.width / 2) << l.text;
     }
-    ASSERT_EQ(bottom.minorTicks.size(), bottom.labels.size() - 1);
-    EXPECT_EQ(bottom.minorTicks[0], (PixelRect{f.x.pixel(step / 2), f.axisRow + 2, 1, 1}));
+    ASSERT_EQ(bottom.minorTicks.size(), 30U);
+    EXPECT_EQ(bottom.minorTicks[0], (PixelRect{71, 48, 1, 1}));  // 5 m: 14.4 pixels in
 
+    // 13 pixels a label fit 24 times in 338: 55 and 28 labels are too
+    // many, a step of 5 mm gives 11.
     const AxisGeometry& left = f.leftAxis;
-    EXPECT_EQ(left.step, labelStep(55, labelsThatFit(f.plot.height, 13)));
+    EXPECT_EQ(left.step, 5);
+    ASSERT_EQ(left.labels.size(), 12U);
     EXPECT_EQ(left.labels.front().value, -50);
+    EXPECT_EQ(left.labels.front().position, 353);
     EXPECT_EQ(left.labels.back().value, 5);
-    EXPECT_EQ(left.majorTicks.front(), (PixelRect{f.axisColumn - 6, f.y.pixel(-50), 5, 1}));
-    EXPECT_EQ(left.line, (PixelRect{f.plot.left - 1, f.plot.top, 2, f.plot.height + 2}));
+    EXPECT_EQ(left.labels.back().position, 15);
+    EXPECT_EQ(left.majorTicks.front(), (PixelRect{51, 353, 5, 1}));
+    EXPECT_EQ(left.line, (PixelRect{56, 15, 2, 340}));
 }
 
 TEST(Frame, HorizontalAxisStandsOnTheGroundLine)
@@ -239,8 +257,16 @@ TEST(Frame, HorizontalAxisStandsOnTheGroundLine)
     struct Case {
         double irn;
         int chartHeight;
+        int row;  // of the axis line, on the ground line
     };
-    const std::array<Case, 6> cases{{{25, 390}, {25, 300}, {0, 390}, {10, 390}, {2.5, 517}, {100, 390}}};
+    const std::array<Case, 6> cases{{
+        {25, 390, 46},    // 90.9 % of 338 up from row 353
+        {25, 300, 35},    // 90.9 % of 254 up from row 266
+        {0, 390, 353},    // 0 %: on the plot's bottom edge
+        {10, 390, 83},    // 80 % of 338
+        {2.5, 517, 248},  // 50 % of 455 up from row 475
+        {100, 390, 23},   // 97.6 % of 338
+    }};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "IRN " << c.irn << ", " << c.chartHeight << " px");
         Chart chart;
@@ -248,10 +274,40 @@ TEST(Frame, HorizontalAxisStandsOnTheGroundLine)
         ChartLayout layout;
         layout.updateFrame(chart, 951, c.chartHeight, FixedMetrics{});
         const ChartFrame& f = layout.frame();
-        EXPECT_EQ(f.axisRow, horizontalAxisRow(f.plot, groundPercent(c.irn)));
+        EXPECT_EQ(f.axisRow, c.row);
         EXPECT_NEAR(f.axisRow, f.y.pixel(0), 1);
         EXPECT_EQ(f.bottomAxis.line.top, f.axisRow);
     }
+}
+
+// One row at (325, 1) inside 3 pixels of padding: each entry a symbol 20
+// pixels wide, 4 pixels to its title, 10 pixels to the next symbol.
+TEST(Frame, LegendIsOneRowWithItsGaps)
+{
+    Chart chart;
+    setAxesAsAtStart(chart, 25);
+    ChartLayout layout;
+    layout.updateFrame(chart, 951, 390, FixedMetrics{});
+    const ChartFrame& f = layout.frame();
+    struct Entry {
+        const Series* series;
+        PixelRect symbol, text;
+    };
+    // Titles of 13, 15, 16 and 9 characters, 7 pixels each.
+    const std::array<Entry, 4> expected{{
+        {&chart.Series1, {328, 4, 20, 13}, {352, 4, 91, 13}},
+        {&chart.Series2, {453, 4, 20, 13}, {477, 4, 105, 13}},
+        {&chart.Series3, {592, 4, 20, 13}, {616, 4, 112, 13}},
+        {&chart.Series4, {738, 4, 20, 13}, {762, 4, 63, 13}},
+    }};
+    ASSERT_EQ(f.legend.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "entry " << i);
+        EXPECT_EQ(f.legend[i].series, expected[i].series);
+        EXPECT_EQ(f.legend[i].symbol, expected[i].symbol);
+        EXPECT_EQ(f.legend[i].text, expected[i].text);
+    }
+    EXPECT_EQ(f.legendBox, (PixelRect{325, 1, 503, 19}));
 }
 
 TEST(Frame, AxisRowIsThePercentOfTheHeightUpFromTheBottomEdge)
@@ -330,7 +386,7 @@ public:
     [[nodiscard]] std::size_t count() const
     {
         std::size_t n = 0;
-        for (const char b : bits_) n += b;
+        for (const char b : bits_) n += b != 0 ? 1 : 0;
         return n;
     }
     friend bool operator==(const Bitmap&, const Bitmap&) = default;

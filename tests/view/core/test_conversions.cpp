@@ -14,21 +14,11 @@
 namespace tarvinel {
 namespace {
 
-// Runs with a given decimal separator and puts the process-wide format back
-// afterwards, whatever the test did to it.
-class Conversions : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        saved_ = numberFormat();
-        numberFormat().DecimalSeparator = U',';
-        numberFormat().ThousandSeparator = U'.';
-    }
-    void TearDown() override { numberFormat() = saved_; }
-
-private:
-    NumberFormat saved_;
-};
+// The formats the tests read and write under: the comma of the layout's
+// texts, the point, and the Arabic decimal separator U+066B.
+constexpr NumberFormat kComma{U',', U'.'};
+constexpr NumberFormat kPoint{U'.', U','};
+constexpr NumberFormat kArabic{U'\u066B', U'.'};
 
 // The error a call raises, or a failure when it raises none.
 template <typename F>
@@ -47,7 +37,7 @@ std::string floatMessage(const std::string& text) { return "'" + text + "' is no
 
 std::string intMessage(const std::string& text) { return "''" + text + "'' is not a valid integer value"; }
 
-TEST_F(Conversions, StrToFloatAcceptsTheCommaForms)
+TEST(Conversions, StrToFloatAcceptsTheCommaForms)
 {
     struct Case {
         const char* text;
@@ -59,68 +49,66 @@ TEST_F(Conversions, StrToFloatAcceptsTheCommaForms)
         Case{"1E+2", 100.0L}, Case{",", 0.0L},      Case{" -, ", 0.0L},        Case{"007", 7.0L},
         Case{",E7", 0.0L},    Case{"2,5e-0", 2.5L}, Case{" 1,25E2  ", 125.0L},
     };
-    for (const Case& c : cases) EXPECT_EQ(StrToFloat(c.text).value(), c.value) << c.text;
+    for (const Case& c : cases) EXPECT_EQ(StrToFloat(c.text, kComma).value(), c.value) << c.text;
 }
 
-TEST_F(Conversions, StrToFloatRefusesWithTheTextAsTyped)
+TEST(Conversions, StrToFloatRefusesWithTheTextAsTyped)
 {
     const std::array<std::string, 16> texts{
         "5.5", "1.000,5", "25 mm", "1,2,3", "- 5", "-",      "INF",   "NAN",
         "",    "\t",      "   ",   "+",     "5\t", "1E5000", "1e--3", "E5",
     };
     for (const std::string& text : texts) {
-        const Error e = errorOf([&] { (void)StrToFloat(text); });
+        const Error e = errorOf([&] { (void)StrToFloat(text, kComma); });
         EXPECT_EQ(e.kind(), ErrorKind::EConvertError) << text;
         EXPECT_EQ(e.message(), floatMessage(text));
     }
 }
 
-TEST_F(Conversions, StrToFloatReadsOnlyTheCurrentSeparator)
+TEST(Conversions, StrToFloatReadsOnlyTheFormatsSeparator)
 {
-    numberFormat().DecimalSeparator = U'.';
-    EXPECT_EQ(errorOf([] { (void)StrToFloat("5,5"); }).message(), floatMessage("5,5"));
-    EXPECT_EQ(StrToFloat("5.5").value(), 5.5L);
+    EXPECT_EQ(errorOf([] { (void)StrToFloat("5,5", kPoint); }).message(), floatMessage("5,5"));
+    EXPECT_EQ(StrToFloat("5.5", kPoint).value(), 5.5L);
 
     // A separator beyond ASCII (U+066B) is matched as its UTF-8 bytes.
-    numberFormat().DecimalSeparator = U'\u066B';
-    EXPECT_EQ(StrToFloat("5\u066B25").value(), 5.25L);
-    EXPECT_EQ(errorOf([] { (void)StrToFloat("5.25"); }).kind(), ErrorKind::EConvertError);
+    EXPECT_EQ(StrToFloat("5\u066B25", kArabic).value(), 5.25L);
+    EXPECT_EQ(errorOf([] { (void)StrToFloat("5.25", kArabic); }).kind(), ErrorKind::EConvertError);
 }
 
-TEST_F(Conversions, StrToFloatGivesTheNearestExtendedValueOfShortTexts)
+TEST(Conversions, StrToFloatGivesTheNearestExtendedValueOfShortTexts)
 {
     // The defaults of the window: digits as one whole number, then one
     // division by an exact power of ten, so one rounding.
-    EXPECT_EQ(StrToFloat("0,348").value(), 348.0L / 1000.0L);
-    EXPECT_EQ(StrToFloat("0,2").value(), 0.2L);
-    EXPECT_EQ(StrToFloat("0,87").value(), 0.87L);
-    EXPECT_EQ(StrToFloat("12,345").value(), 12.345L);
-    EXPECT_EQ(StrToFloat("1234567890123456789").value(), 1234567890123456789.0L);
-    EXPECT_EQ(StrToFloat("-0,0001").value(), -0.0001L);
+    EXPECT_EQ(StrToFloat("0,348", kComma).value(), 348.0L / 1000.0L);
+    EXPECT_EQ(StrToFloat("0,2", kComma).value(), 0.2L);
+    EXPECT_EQ(StrToFloat("0,87", kComma).value(), 0.87L);
+    EXPECT_EQ(StrToFloat("12,345", kComma).value(), 12.345L);
+    EXPECT_EQ(StrToFloat("1234567890123456789", kComma).value(), 1234567890123456789.0L);
+    EXPECT_EQ(StrToFloat("-0,0001", kComma).value(), -0.0001L);
 }
 
-TEST_F(Conversions, StrToFloatRangeAndTheStoreIntoADouble)
+TEST(Conversions, StrToFloatRangeAndTheStoreIntoADouble)
 {
     // Inside the extended range but beyond a double's: the store overflows.
     for (const char* text : {"1E400", "1E4000", "-1E4000"}) {
-        const Real value = StrToFloat(text);
+        const Real value = StrToFloat(text, kComma);
         EXPECT_TRUE(std::isfinite(value.value())) << text;
         EXPECT_EQ(errorOf([&] { (void)store(value); }).kind(), ErrorKind::EOverflow) << text;
     }
     // Exponent digits stop at 500, so 4999 is the largest exponent read.
-    EXPECT_EQ(errorOf([] { (void)StrToFloat("1E4999"); }).message(), floatMessage("1E4999"));
-    EXPECT_EQ(errorOf([] { (void)StrToFloat("1E5000"); }).message(), floatMessage("1E5000"));
+    EXPECT_EQ(errorOf([] { (void)StrToFloat("1E4999", kComma); }).message(), floatMessage("1E4999"));
+    EXPECT_EQ(errorOf([] { (void)StrToFloat("1E5000", kComma); }).message(), floatMessage("1E5000"));
     // Tiny values become 0 at the store, or already in the conversion.
-    EXPECT_EQ(store(StrToFloat("1E-400")), 0.0);
-    EXPECT_EQ(StrToFloat("1E-4999").value(), 0.0L);
-    EXPECT_EQ(StrToFloat("0E4999").value(), 0.0L);
+    EXPECT_EQ(store(StrToFloat("1E-400", kComma)), 0.0);
+    EXPECT_EQ(StrToFloat("1E-4999", kComma).value(), 0.0L);
+    EXPECT_EQ(StrToFloat("0E4999", kComma).value(), 0.0L);
     // Fraction digits count against the exponent: 10^-4000 × 10^4001.
-    EXPECT_EQ(StrToFloat("0," + std::string(3999, '0') + "1E4001").value(), 10.0L);
+    EXPECT_EQ(StrToFloat("0," + std::string(3999, '0') + "1E4001", kComma).value(), 10.0L);
     // A whole number too long for the range itself still scales down.
-    EXPECT_NEAR(static_cast<double>(StrToFloat("1" + std::string(5000, '0') + "E-4990").value()), 1e10, 1e-3);
+    EXPECT_NEAR(static_cast<double>(StrToFloat("1" + std::string(5000, '0') + "E-4990", kComma).value()), 1e10, 1e-3);
 }
 
-TEST_F(Conversions, StrToIntReadsDecimalAndHexadecimal)
+TEST(Conversions, StrToIntReadsDecimalAndHexadecimal)
 {
     struct Case {
         const char* text;
@@ -146,7 +134,7 @@ TEST_F(Conversions, StrToIntReadsDecimalAndHexadecimal)
     for (const Case& c : cases) EXPECT_EQ(StrToInt(c.text), c.value) << c.text;
 }
 
-TEST_F(Conversions, StrToIntRefusesWithTwoApostrophes)
+TEST(Conversions, StrToIntRefusesWithTwoApostrophes)
 {
     const std::array<std::string, 13> texts{
         "2147483648", "-2147483649", "300 ", "300,0", "3e2", "$", "$100000000", "", "   ", "-", "0x", "- 3", "\t3",
@@ -158,7 +146,7 @@ TEST_F(Conversions, StrToIntRefusesWithTwoApostrophes)
     }
 }
 
-TEST_F(Conversions, FloatToStrGeneralFormat)
+TEST(Conversions, FloatToStrGeneralFormat)
 {
     struct Case {
         long double value;
@@ -190,38 +178,59 @@ TEST_F(Conversions, FloatToStrGeneralFormat)
         Case{4.9406564584124654e-324, "4,94065645841247E-324"},
         Case{LDBL_MAX, "1,18973149535723E4932"},
     };
-    for (const Case& c : cases) EXPECT_EQ(FloatToStr(c.value), c.text) << static_cast<double>(c.value);
+    for (const Case& c : cases) EXPECT_EQ(FloatToStr(c.value, kComma), c.text) << static_cast<double>(c.value);
 }
 
-TEST_F(Conversions, FloatToStrRoundsTwiceNotOnce)
+TEST(Conversions, FloatToStrRoundsTwiceNotOnce)
 {
     // Whole numbers below 2^64 are exact, so these are exact ties at the
     // 18th digit. 1000000000000004995 goes to ...500 (even), whose 16th digit
     // then rounds up; a single correct rounding to 15 digits would give 1E18.
-    EXPECT_EQ(FloatToStr(1000000000000004995.0L), "1,00000000000001E18");
-    EXPECT_EQ(FloatToStr(1000000000000004985.0L), "1E18");
+    EXPECT_EQ(FloatToStr(1000000000000004995.0L, kComma), "1,00000000000001E18");
+    EXPECT_EQ(FloatToStr(1000000000000004985.0L, kComma), "1E18");
 }
 
-TEST_F(Conversions, FloatToStrSpecialValuesAndSeparator)
+TEST(Conversions, FloatToStrSpecialValuesAndSeparator)
 {
-    EXPECT_EQ(FloatToStr(std::numeric_limits<long double>::infinity()), "INF");
-    EXPECT_EQ(FloatToStr(-std::numeric_limits<long double>::infinity()), "-INF");
-    EXPECT_EQ(FloatToStr(std::numeric_limits<long double>::quiet_NaN()), "NAN");
-    numberFormat().DecimalSeparator = U'.';
-    EXPECT_EQ(FloatToStr(-1.5e-7), "-1.5E-7");
-    numberFormat().DecimalSeparator = U'\u066B';
-    EXPECT_EQ(FloatToStr(0.5), "0\u066B5");
+    EXPECT_EQ(FloatToStr(std::numeric_limits<long double>::infinity(), kComma), "INF");
+    EXPECT_EQ(FloatToStr(-std::numeric_limits<long double>::infinity(), kComma), "-INF");
+    EXPECT_EQ(FloatToStr(std::numeric_limits<long double>::quiet_NaN(), kComma), "NAN");
+    EXPECT_EQ(FloatToStr(-1.5e-7, kPoint), "-1.5E-7");
+    EXPECT_EQ(FloatToStr(0.5, kArabic), "0\u066B5");
+    std::string out = "left over";
+    FloatToStr(0.25, out, kPoint);
+    EXPECT_EQ(out, "0.25");
 }
 
-TEST_F(Conversions, FloatToStrAndStrToFloatRoundTripFifteenDigits)
+// Without a format of their own, the conversions read the process-wide one
+// at every call: the window follows a change of the regional settings.
+TEST(Conversions, WithoutAFormatReadTheProcessWideOneAtEveryCall)
+{
+    NumberFormat& format = numberFormat();
+    const NumberFormat saved = format;
+    std::string out;
+    format = kComma;
+    EXPECT_EQ(StrToFloat("2,5").value(), 2.5L);
+    EXPECT_EQ(FloatToStr(2.5), "2,5");
+    FloatToStr(0.75, out);
+    EXPECT_EQ(out, "0,75");
+    format = kPoint;
+    EXPECT_EQ(StrToFloat("2.5").value(), 2.5L);
+    EXPECT_EQ(FloatToStr(2.5), "2.5");
+    FloatToStr(0.75, out);
+    EXPECT_EQ(out, "0.75");
+    format = saved;
+}
+
+TEST(Conversions, FloatToStrAndStrToFloatRoundTripFifteenDigits)
 {
     for (const double v : {47.5035223695729, 51.2535223695729, 53.667245831087, -5.86311833670705, 0.300605124807022,
                            1.23456789012346e-200}) {
-        EXPECT_EQ(store(StrToFloat(FloatToStr(v))), v) << FloatToStr(v);
+        EXPECT_EQ(store(StrToFloat(FloatToStr(v, kComma), kComma)), v) << FloatToStr(v, kComma);
     }
 }
 
-TEST_F(Conversions, RoundTiesToEven)
+TEST(Conversions, RoundTiesToEven)
 {
     struct Case {
         long double value;
@@ -246,7 +255,7 @@ TEST_F(Conversions, RoundTiesToEven)
     for (const Case& c : cases) EXPECT_EQ(Round(c.value), c.rounded) << static_cast<double>(c.value);
 }
 
-TEST_F(Conversions, RoundOutsideTheRangeIsAnInvalidOperation)
+TEST(Conversions, RoundOutsideTheRangeIsAnInvalidOperation)
 {
     for (const long double v :
          {1e19L, -1e19L, 9223372036854775808.0L, -9223372036854775809.0L, std::numeric_limits<long double>::infinity(),

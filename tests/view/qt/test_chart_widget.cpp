@@ -152,6 +152,73 @@ TEST(ChartPainting, ShowsGroundBarsDepthRequiredDepthAndMarker)
     EXPECT_GT(x.pixel(-2) + chart_look::kMarkerRadius, f.plot.left);  // the disc would have reached in
 }
 
+// The marker away from the plot's edges: a disc of radius 8, filled
+// without antialiasing, 16 pixels across from 8 left of its centre to 7
+// right, and 15 rows high, 7 above and 7 below.
+TEST(ChartPainting, MarkerIsADiscOfRadiusEight)
+{
+    Chart chart;
+    setAxesForRun(chart);
+    chart.Series4.AddXY(150, 3);
+    ChartPainter painter;
+    const QImage image = render(painter, chart);
+    const ChartFrame& f = painter.layout().frame();
+    const int mx = f.x.pixel(150), my = f.y.pixel(3);
+    ASSERT_LT(my + 9, f.axisRow);  // clear of the ground line
+    for (int dx = -8; dx <= 7; ++dx) EXPECT_EQ(at(image, mx + dx, my), kMarker) << "column " << dx;
+    EXPECT_EQ(at(image, mx - 9, my), Qt::white);
+    EXPECT_EQ(at(image, mx + 8, my), Qt::white);
+    for (int dy = -7; dy <= 7; ++dy) EXPECT_EQ(at(image, mx, my + dy), kMarker) << "row " << dy;
+    EXPECT_EQ(at(image, mx, my - 8), Qt::white);
+    EXPECT_EQ(at(image, mx, my + 8), Qt::white);
+    // Round, not square: the corners of its box stay white.
+    EXPECT_EQ(at(image, mx - 7, my - 6), Qt::white);
+    EXPECT_EQ(at(image, mx + 6, my + 6), Qt::white);
+    EXPECT_EQ(countColour(image, {mx - 10, my - 10, 21, 21}, kMarker), 192);
+}
+
+// The legend in pixels: inside the box at (325, 1) and 3 pixels of padding,
+// each symbol 20 pixels wide, its title 4 pixels after it and the next
+// symbol 10 pixels after the title, with nothing drawn in the gaps.
+TEST(ChartPainting, LegendKeepsItsGaps)
+{
+    Chart chart;
+    setAxesForRun(chart);
+    ChartPainter painter;
+    const QImage image = render(painter, chart);
+    const ChartFrame& f = painter.layout().frame();
+    const std::vector<LegendEntry>& legend = f.legend;
+    ASSERT_EQ(legend.size(), 4U);
+    EXPECT_EQ(at(image, 325, 10), Qt::black);  // the box's left side
+    EXPECT_EQ(at(image, 330, 1), Qt::black);   // and its top
+    EXPECT_EQ(legend[0].symbol.left, 328);
+    for (std::size_t i = 0; i < legend.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "entry " << i);
+        const PixelRect sym = legend[i].symbol;
+        EXPECT_EQ(sym.top, 4);
+        EXPECT_EQ(sym.width, 20);
+        EXPECT_EQ(legend[i].text.left, sym.left + 24);
+        // Between the symbol and its title: white.
+        EXPECT_EQ(countColour(image, {sym.right(), sym.top, 4, sym.height}, Qt::white), 4 * sym.height);
+        if (i == 0) continue;
+        const PixelRect before = legend[i - 1].text;
+        EXPECT_EQ(sym.left, before.right() + 10);
+        // Between the last title and this symbol: white.
+        EXPECT_EQ(countColour(image, {before.right(), sym.top, 10, sym.height}, Qt::white), 10 * sym.height);
+    }
+    // Each symbol on its middle row: the bar 14 pixels wide, 3 in from its
+    // sides; the lines from the symbol's first column over 19 pixels.
+    const int mid = legend[0].symbol.top + legend[0].symbol.height / 2;
+    const int bar = legend[0].symbol.left;
+    EXPECT_EQ(at(image, bar + 2, mid), Qt::white);
+    EXPECT_EQ(countColour(image, {bar + 3, mid, 14, 1}, kBar), 14);
+    EXPECT_EQ(at(image, bar + 17, mid), Qt::white);
+    const int depth = legend[1].symbol.left;
+    EXPECT_EQ(at(image, depth - 1, mid), Qt::white);
+    EXPECT_EQ(countColour(image, {depth, mid, 19, 1}, kDepth), 19);
+    EXPECT_EQ(at(image, depth + 19, mid), Qt::white);
+}
+
 TEST(ChartPainting, EverythingIsClippedToThePlotWidenedByAPixel)
 {
     Chart chart;
@@ -357,6 +424,53 @@ TEST_F(ChartWidgetTest, RightDragScrollsBothAxesWithThePointer)
     expectRanges(chart, {-50 * perColumn, 300 - 50 * perColumn, -50 + 30 * perRow, 5 + 30 * perRow});
     drag(widget, Qt::LeftButton, {500, 250}, {400, 100});
     expectRanges(chart, {0, 300, -50, 5});
+}
+
+// The mouse maps pixels through the last paint's layout while the chart,
+// the size and the font are as they were painted, and through a layout of
+// its own as soon as one of them changes.
+TEST_F(ChartWidgetTest, MouseReusesTheLastPaintsLayoutWhileItHolds)
+{
+    widget.show();
+    const auto settle = [&] {
+        for (int i = 0; i < 20 && chart.needsRepaint(); ++i) QApplication::processEvents();
+    };
+    settle();
+    ASSERT_FALSE(chart.needsRepaint());
+
+    // What a layout made now for the widget gives.
+    const auto expectCurrent = [&](const ChartFrame& f) {
+        ChartLayout fresh;
+        fresh.updateFrame(chart, widget.width(), widget.height(), QtTextMetrics(widget.font()));
+        EXPECT_EQ(f.plot, fresh.frame().plot);
+        EXPECT_EQ(f.x.minimum(), fresh.frame().x.minimum());
+        EXPECT_EQ(f.x.maximum(), fresh.frame().x.maximum());
+        EXPECT_EQ(f.y.minimum(), fresh.frame().y.minimum());
+        EXPECT_EQ(f.y.maximum(), fresh.frame().y.maximum());
+    };
+    const ChartFrame* painted = &widget.currentFrame();
+    EXPECT_EQ(&widget.currentFrame(), painted);  // the same layout, not laid out again
+    expectCurrent(*painted);
+
+    chart.BottomAxis.setMaximum(200);  // not yet painted
+    EXPECT_NE(&widget.currentFrame(), painted);
+    expectCurrent(widget.currentFrame());
+    settle();
+    EXPECT_EQ(&widget.currentFrame(), painted);
+    expectCurrent(*painted);
+
+    QFont larger = widget.font();
+    larger.setPixelSize(30);
+    widget.setFont(larger);
+    EXPECT_NE(&widget.currentFrame(), painted);
+    expectCurrent(widget.currentFrame());
+    widget.repaint();
+    EXPECT_EQ(&widget.currentFrame(), painted);
+    expectCurrent(*painted);
+
+    widget.resize(700, 300);
+    EXPECT_NE(&widget.currentFrame(), painted);
+    expectCurrent(widget.currentFrame());
 }
 
 TEST_F(ChartWidgetTest, RepaintsOnceAfterChangesAndLetsGoOfTheChart)

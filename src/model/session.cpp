@@ -1,0 +1,12 @@
+#include "session.hpp"
+
+namespace tarvinel {
+
+void HeadlessSession::ticks(int periods)
+{
+    for (int i = 0; i < periods; ++i) {
+        if (form.timerEnabled()) simulator.Timer1Timer();
+    }
+}
+
+}  // namespace tarvinel

@@ -1,0 +1,2 @@
+// The source of the objects that own the tests' precompiled headers
+// (tests/CMakeLists.txt); it holds nothing of its own.
