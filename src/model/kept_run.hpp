@@ -19,9 +19,6 @@
 
 namespace tarvinel {
 
-// The eight parameter boxes, Edit1 to Edit8: r, L, IRN, k, a, TIE, p, v.
-inline constexpr std::size_t kParameterBoxCount = 8;
-
 struct KeptRun {
     std::vector<ChartPoint> depths;  // Series2 as the run left it: (station, -depth in mm)
     bool depthsAscending = true;     // Series2.ordered() when it was kept

@@ -16,7 +16,7 @@
 #include "chart.hpp"
 #include "main_window.hpp"
 #include "number_format.hpp"
-#include "sim_state.hpp"
+#include "session.hpp"
 #include "tarvinel_version.hpp"
 
 namespace tarvinel {
@@ -39,10 +39,9 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     }
 
-    SimState state;
-    Chart chart;
+    SimulationCore core;
     std::vector<std::string> reports;
-    MainWindow window{state, chart, [this](const std::exception& e) { reports.emplace_back(e.what()); }};
+    MainWindow window{core, [this](const std::exception& e) { reports.emplace_back(e.what()); }};
 };
 
 TEST_F(AppIdentity, TheDesktopFileNameIsTheApplicationId)

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "text.hpp"
+
 namespace tarvinel {
 
 namespace {
@@ -31,26 +33,6 @@ constexpr std::array<FigureText, kFigureCount> kTexts{{
 }};
 
 const FigureText& textOf(Figure figure) noexcept { return kTexts[static_cast<std::size_t>(figure)]; }
-
-void appendUtf8(std::string& out, char32_t c)
-{
-    const auto u = static_cast<std::uint32_t>(c);
-    if (u < 0x80) {
-        out.push_back(static_cast<char>(u));
-    } else if (u < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (u >> 6)));
-        out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-    } else if (u < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (u >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (u >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((u >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-    }
-}
 
 // Beyond this magnitude a fixed-point text would run to dozens of digits.
 constexpr double kLargestFixed = 1e15;

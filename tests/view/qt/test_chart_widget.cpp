@@ -168,13 +168,14 @@ TEST(ChartPainting, MarkerIsADiscOfRadiusEight)
     for (int dx = -8; dx <= 7; ++dx) EXPECT_EQ(at(image, mx + dx, my), kMarker) << "column " << dx;
     EXPECT_EQ(at(image, mx - 9, my), Qt::white);
     EXPECT_EQ(at(image, mx + 8, my), Qt::white);
-    for (int dy = -7; dy <= 7; ++dy) EXPECT_EQ(at(image, mx, my + dy), kMarker) << "row " << dy;
-    EXPECT_EQ(at(image, mx, my - 8), Qt::white);
+    for (int dy = -8; dy <= 7; ++dy) EXPECT_EQ(at(image, mx, my + dy), kMarker) << "row " << dy;
+    EXPECT_EQ(at(image, mx, my - 9), Qt::white);
     EXPECT_EQ(at(image, mx, my + 8), Qt::white);
     // Round, not square: the corners of its box stay white.
     EXPECT_EQ(at(image, mx - 7, my - 6), Qt::white);
     EXPECT_EQ(at(image, mx + 6, my + 6), Qt::white);
-    EXPECT_EQ(countColour(image, {mx - 10, my - 10, 21, 21}, kMarker), 192);
+    // 6, 10, 12, 14, 14, then six rows of 16, and the same widths back up.
+    EXPECT_EQ(countColour(image, {mx - 10, my - 10, 21, 21}, kMarker), 208);
 }
 
 // The legend in pixels: inside the box at (325, 1) and 3 pixels of padding,
