@@ -17,9 +17,8 @@ DiagramInput diagramInput(const SimState& s, const KeptRun* kept) noexcept
     return input;
 }
 
-KeptRun keepRun(const SimState& s, const Series& depths, const FormPort& form, const ProfileFigures& figures)
+void keepRun(const SimState& s, const Series& depths, const FormPort& form, const ProfileFigures& figures, KeptRun& run)
 {
-    KeptRun run;
     run.depths.assign(depths.points().begin(), depths.points().end());
     run.depthsAscending = depths.ordered();
     run.fronts = irrigationFronts(s);
@@ -27,6 +26,12 @@ KeptRun keepRun(const SimState& s, const Series& depths, const FormPort& form, c
     for (std::size_t i = 0; i < kParameterBoxCount; ++i) run.parameterTexts[i] = form.text(static_cast<EditBox>(i));
     run.mode = s.IrrigationMode;
     run.figures = figures;
+}
+
+KeptRun keepRun(const SimState& s, const Series& depths, const FormPort& form, const ProfileFigures& figures)
+{
+    KeptRun run;
+    keepRun(s, depths, form, figures, run);
     return run;
 }
 

@@ -47,5 +47,9 @@ struct KeptRun {
 // `depths` (Series2), the parameter texts of `form` and the figures given.
 [[nodiscard]] KeptRun keepRun(const SimState& s, const Series& depths, const FormPort& form,
                               const ProfileFigures& figures);
+// The same into `run`, reusing its buffers: once they have grown to the
+// run's length, this allocates nothing.
+void keepRun(const SimState& s, const Series& depths, const FormPort& form, const ProfileFigures& figures,
+             KeptRun& run);
 
 }  // namespace tarvinel
