@@ -24,7 +24,10 @@ void BatchRunner::guarded(Handler handler)
 
 void BatchRunner::start()
 {
-    guarded([this] { session_.simulator.FormCreate(); });
+    guarded([this] {
+        session_.simulator.FormCreate();
+        evaluation_.afterReset();
+    });
 }
 
 void BatchRunner::run(std::span<const ScriptCommand> commands)
@@ -43,7 +46,8 @@ void BatchRunner::execute(const ScriptCommand& command)
         void operator()(const WaitCommand& c) const { runner.wait(c.periods); }
         void operator()(const ShowCommand&) const
         {
-            runner.out_ << showLine(runner.state(), runner.chart(), runner.form()) << '\n';
+            runner.out_ << showLine(runner.state(), runner.chart(), runner.form(), runner.evaluation_.figures())
+                        << '\n';
         }
     };
     std::visit(Visitor{*this}, command);
@@ -54,7 +58,12 @@ void BatchRunner::click(ClickTarget target)
     switch (target) {
     case ClickTarget::Iniciar: guarded([this] { session_.simulator.Button1Click(); }); break;
     case ClickTarget::Parar: guarded([this] { session_.simulator.Button2Click(); }); break;
-    case ClickTarget::NovaSimulacao: guarded([this] { session_.simulator.Button3Click(); }); break;
+    case ClickTarget::NovaSimulacao:
+        guarded([this] {
+            session_.simulator.Button3Click();
+            evaluation_.afterReset();
+        });
+        break;
     // The mode buttons run their handlers only when they become checked.
     case ClickTarget::Sulco: guarded([this] { session_.form.checkModeButton(Irrigation::Furrow); }); break;
     case ClickTarget::Faixa: guarded([this] { session_.form.checkModeButton(Irrigation::Border); }); break;
@@ -66,8 +75,15 @@ void BatchRunner::wait(std::uint32_t periods)
     // A disabled timer runs no tick, and nothing but a click enables it
     // again, so the periods left after the run stops would pass unseen.
     for (std::uint32_t i = 0; i < periods && session_.form.timerEnabled(); ++i) {
-        guarded([this] { session_.simulator.Timer1Timer(); });
+        guarded([this] { tick(); });
     }
+}
+
+// The tick, and the evaluation of what it left when it ran through.
+void BatchRunner::tick()
+{
+    session_.simulator.Timer1Timer();
+    evaluation_.afterTick(session_.state, session_.chart, session_.form);
 }
 
 std::string errorLine(std::string_view kind, std::string_view message)
@@ -113,11 +129,24 @@ void writeAxis(JsonWriter& json, const Axis& axis, bool withPosition)
     json.endObject();
 }
 
-}  // namespace
-
-std::string showLine(const SimState& state, const Chart& chart, const HeadlessForm& form)
+void writeEvaluation(JsonWriter& json, const ProfileFigures& figures)
 {
-    JsonWriter json;
+    json.beginObject();
+    json.key("final").boolean(figures.final);
+    for (const Figure figure : kFigures) {
+        json.key(figureKey(figure));
+        if (const auto value = figures.value(figure)) {
+            json.number(*value);
+        } else {
+            json.null();
+        }
+    }
+    json.endObject();
+}
+
+// Every member of the line but the evaluation, the object left open.
+void writeShown(JsonWriter& json, const SimState& state, const Chart& chart, const HeadlessForm& form)
+{
     json.beginObject();
 
     json.key("boxes").beginObject();
@@ -152,7 +181,25 @@ std::string showLine(const SimState& state, const Chart& chart, const HeadlessFo
     json.key("left");
     writeAxis(json, chart.LeftAxis, false);
     json.endObject();
+}
 
+}  // namespace
+
+std::string showLine(const SimState& state, const Chart& chart, const HeadlessForm& form,
+                     const ProfileFigures& evaluation)
+{
+    JsonWriter json;
+    writeShown(json, state, chart, form);
+    json.key("evaluation");
+    writeEvaluation(json, evaluation);
+    json.endObject();
+    return json.text();
+}
+
+std::string showLine(const SimState& state, const Chart& chart, const HeadlessForm& form)
+{
+    JsonWriter json;
+    writeShown(json, state, chart, form);
     json.endObject();
     return json.text();
 }

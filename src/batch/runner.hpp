@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "evaluation.hpp"
+#include "evaluation_tracker.hpp"
 #include "script.hpp"
 #include "session.hpp"
 
@@ -31,15 +33,19 @@ public:
     [[nodiscard]] const SimState& state() const noexcept { return session_.state; }
     [[nodiscard]] const Chart& chart() const noexcept { return session_.chart; }
     [[nodiscard]] const HeadlessForm& form() const noexcept { return session_.form; }
+    // The evaluation as the window shows it: of the last tick that ran through.
+    [[nodiscard]] const EvaluationTracker& evaluation() const noexcept { return evaluation_; }
 
 private:
     template <class Handler>
     void guarded(Handler handler);
     void click(ClickTarget target);
     void wait(std::uint32_t periods);
+    void tick();
 
     std::ostream& out_;
     HeadlessSession session_;
+    EvaluationTracker evaluation_;
 };
 
 // {"error":{"kind":KIND,"message":MESSAGE}}, without a line end.
@@ -47,7 +53,12 @@ private:
 
 // What `show` prints, without a line end: the output boxes, whether Timer1
 // runs, the checked mode button (null before start-up checked one), every
-// field of SimState, the points of Series1 to Series4 and the axis ends.
+// field of SimState, the points of Series1 to Series4, the axis ends and the
+// evaluation: "final", then every figure by its key, in the panel's order,
+// fractions as fractions and null where a figure is undefined.
+[[nodiscard]] std::string showLine(const SimState& state, const Chart& chart, const HeadlessForm& form,
+                                   const ProfileFigures& evaluation);
+// The same without the evaluation.
 [[nodiscard]] std::string showLine(const SimState& state, const Chart& chart, const HeadlessForm& form);
 
 }  // namespace tarvinel

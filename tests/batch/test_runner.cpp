@@ -5,6 +5,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringList>
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "session.hpp"
+#include "evaluation_text.hpp"
 #include "number_format.hpp"
 
 namespace tarvinel {
@@ -213,6 +216,128 @@ TEST(ShowLine, TellsTheBoxesApart)
     form.setText(kBoxTd, "12");
     const std::string line = showLine(s, chart, form);
     EXPECT_NE(line.find(R"("boxes":{"tempo":"9","Ti":"10","Td":"12","Tr":"11"})"), std::string::npos) << line;
+}
+
+}  // namespace
+}  // namespace tarvinel
+
+namespace tarvinel {
+namespace {
+
+// The evaluation of a `show` line, checked against the profile the same
+// line shows: the mean and the deficit over stations 1 .. floor(L), worked
+// out here from Series2's points.
+void expectEvaluationOfItsProfile(const QJsonObject& shown)
+{
+    const QJsonObject evaluation = shown["evaluation"].toObject();
+    const QJsonObject state = shown["state"].toObject();
+    const double n = std::floor(state["L"].toDouble());
+    const double irn = state["IRN"].toDouble();
+    double sum = 0;
+    double missing = 0;
+    std::vector<double> seen(static_cast<std::size_t>(n) + 1, 0.0);
+    for (const QJsonValue point : shown["series"].toArray()[1].toArray()) {
+        const double x = point.toArray()[0].toDouble();
+        if (x >= 1 && x <= n) seen[static_cast<std::size_t>(x)] = -point.toArray()[1].toDouble();
+    }
+    for (std::size_t s = 1; s < seen.size(); ++s) {
+        sum += seen[s];
+        missing += std::max(irn - seen[s], 0.0);
+    }
+    EXPECT_NEAR(evaluation["meanDepth"].toDouble(), sum / n, 1e-12);
+    EXPECT_NEAR(evaluation["deficit"].toDouble(), missing / n, 1e-12);
+}
+
+TEST_F(BatchRunnerTest, EveryShowCarriesTheEvaluationOfTheLastGoodTick)
+{
+    struct Case {
+        const char* name;
+        const char* script;  // ends in `show`; a case with two compares them
+        std::function<void(const std::vector<QJsonObject>&)> check;
+    };
+    const std::vector<Case> cases{
+        {"before the first tick every figure is undefined", "show\nclick INICIAR\nwait 30\nclick NOVA SIMULAÇÃO\nshow",
+         [](const std::vector<QJsonObject>& shown) {
+             for (const QJsonObject& line : shown) {
+                 const QJsonObject e = line["evaluation"].toObject();
+                 EXPECT_FALSE(e["final"].toBool());
+                 for (const Figure f : kFigures) {
+                     const QString key = QString::fromUtf8(figureKey(f).data());
+                     EXPECT_TRUE(e.contains(key) && e[key].isNull()) << figureKey(f);
+                 }
+             }
+         }},
+        {"a furrow at the defaults, mid-run and at the end", "click INICIAR\nwait 240\nshow\nwait 1000000\nshow",
+         [](const std::vector<QJsonObject>& shown) {
+             const QJsonObject mid = shown[0]["evaluation"].toObject();
+             const QJsonObject end = shown[1]["evaluation"].toObject();
+             EXPECT_FALSE(mid["final"].toBool());
+             EXPECT_TRUE(end["final"].toBool());
+             expectEvaluationOfItsProfile(shown[0]);
+             expectEvaluationOfItsProfile(shown[1]);
+             // At the end every station has more than IRN = 25 mm, the head most.
+             EXPECT_EQ(end["adequacy"].toDouble(), 1.0);
+             EXPECT_EQ(end["requirementEfficiency"].toDouble(), 1.0);
+             EXPECT_EQ(end["deficit"].toDouble(), 0.0);
+             EXPECT_GT(end["DUlq"].toDouble(), 0.8);
+             EXPECT_LT(end["DUlq"].toDouble(), 1.0);
+             EXPECT_NEAR(end["deepPercolationShare"].toDouble(),
+                         end["deepPercolation"].toDouble() / end["meanDepth"].toDouble(), 1e-15);
+             EXPECT_NEAR(
+                 end["cutoffRatio"].toDouble(),
+                 shown[1]["state"].toObject()["Ti"].toDouble() / shown[1]["state"].toObject()["AdvanceTime"].toDouble(),
+                 1e-15);
+         }},
+        {"a border strip at the end", "click Faixa\nclick INICIAR\nwait 1000000\nshow",
+         [](const std::vector<QJsonObject>& shown) {
+             const QJsonObject e = shown[0]["evaluation"].toObject();
+             EXPECT_EQ(shown[0]["mode"].toString(), "Faixa");
+             EXPECT_TRUE(e["final"].toBool());
+             expectEvaluationOfItsProfile(shown[0]);
+             // The strip waters the run more evenly than the furrow, and loses
+             // less below the roots.
+             EXPECT_GT(e["DUlq"].toDouble(), 0.98);
+             EXPECT_LT(e["deepPercolation"].toDouble(), 1.5);
+             EXPECT_EQ(e["adequacy"].toDouble(), 1.0);
+         }},
+        {"failing ticks keep the last good evaluation",
+         "click INICIAR\nwait 240\nshow\nset p abc\nwait 3\nshow\nset p 29\nwait 1\nshow",
+         [](const std::vector<QJsonObject>& shown) {
+             EXPECT_EQ(shown[1]["series"].toArray()[1].toArray().size(), 0);  // the failing tick emptied Series2
+             EXPECT_GT(shown[1]["state"].toObject()["Clock"].toDouble(),
+                       shown[0]["state"].toObject()["Clock"].toDouble());
+             EXPECT_EQ(shown[1]["evaluation"], shown[0]["evaluation"]);
+             EXPECT_NE(shown[2]["evaluation"], shown[0]["evaluation"]);
+             expectEvaluationOfItsProfile(shown[2]);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        out.str("");
+        BatchRunner runner(out);
+        runner.start();
+        std::istringstream lines(runScript(runner, c.script));
+        std::vector<QJsonObject> shown;
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("{\"error\"", 0) == 0) continue;
+            shown.push_back(parseObject(line));
+            // The evaluation is the line's last member, "final" its first,
+            // then the figures in the panel's order.
+            std::size_t at = line.find("\"axes\":");
+            for (const std::string_view key : {std::string_view("evaluation"), std::string_view("final")}) {
+                const std::size_t next = line.find("\"" + std::string(key) + "\":", at);
+                ASSERT_NE(next, std::string::npos) << key;
+                at = next;
+            }
+            for (const Figure f : kFigures) {
+                const std::size_t next = line.find("\"" + std::string(figureKey(f)) + "\":", at);
+                ASSERT_NE(next, std::string::npos) << figureKey(f);
+                at = next;
+            }
+            EXPECT_EQ(line.find('}', at), line.size() - 2) << line.substr(at);
+        }
+        c.check(shown);
+    }
 }
 
 }  // namespace
