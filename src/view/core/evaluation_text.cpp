@@ -16,20 +16,30 @@ struct FigureText {
     std::string_view key;
     std::string_view label;
     FigureUnit unit;
+    std::string_view explanation;
 };
 
 // In the order of the enumeration.
 constexpr std::array<FigureText, kFigureCount> kTexts{{
-    {"meanDepth", "lâmina média", FigureUnit::Millimetres},
-    {"lowQuarterDepth", "lâmina do quarto inferior", FigureUnit::Millimetres},
-    {"DUlq", "uniformidade de distribuição, DU", FigureUnit::Fraction},
-    {"CUC", "coeficiente de uniformidade de Christiansen, CUC", FigureUnit::Fraction},
-    {"requirementEfficiency", "eficiência de requerimento", FigureUnit::Fraction},
-    {"adequacy", "adequação: área com lâmina ≥ IRN", FigureUnit::Fraction},
-    {"deepPercolation", "percolação profunda", FigureUnit::Millimetres},
-    {"deepPercolationShare", "percolação profunda, parte da lâmina média", FigureUnit::Fraction},
-    {"deficit", "déficit", FigureUnit::Millimetres},
-    {"cutoffRatio", "razão de corte Ti / tempo de avanço", FigureUnit::Ratio},
+    {"meanDepth", "lâmina média", FigureUnit::Millimetres, "A lâmina infiltrada média ao longo do comprimento, em mm."},
+    {"lowQuarterDepth", "lâmina do quarto inferior", FigureUnit::Millimetres,
+     "A média do quarto do comprimento que recebeu menos água, em mm."},
+    {"DUlq", "uniformidade de distribuição, DU", FigureUnit::Fraction,
+     "A lâmina do quarto inferior dividida pela lâmina média: 100 % é uma irrigação perfeitamente uniforme."},
+    {"CUC", "uniformidade de Christiansen, CUC", FigureUnit::Fraction,
+     "Coeficiente de uniformidade de Christiansen: 100 % menos o desvio médio das lâminas em relação à média, "
+     "em % da média."},
+    {"requirementEfficiency", "eficiência de requerimento", FigureUnit::Fraction,
+     "A parte da lâmina requerida (IRN) que a irrigação de fato repôs, em média ao longo do comprimento."},
+    {"adequacy", "adequação: área com lâmina ≥ IRN", FigureUnit::Fraction,
+     "A parte do comprimento que recebeu pelo menos a lâmina requerida (IRN)."},
+    {"deepPercolation", "percolação profunda", FigureUnit::Millimetres,
+     "A lâmina média que passou além da requerida (IRN) e se perde abaixo das raízes, em mm."},
+    {"deepPercolationShare", "percolação profunda / lâmina média", FigureUnit::Fraction,
+     "A percolação profunda como parte da lâmina média infiltrada."},
+    {"deficit", "déficit", FigureUnit::Millimetres, "A lâmina média que faltou para chegar à requerida (IRN), em mm."},
+    {"cutoffRatio", "razão de corte Ti / tempo de avanço", FigureUnit::Ratio,
+     "O tempo de corte Ti dividido pelo tempo que a frente de avanço leva para chegar ao fim do comprimento."},
 }};
 
 const FigureText& textOf(Figure figure) noexcept { return kTexts[static_cast<std::size_t>(figure)]; }
@@ -42,6 +52,7 @@ constexpr double kLargestFixed = 1e15;
 FigureUnit figureUnit(Figure figure) noexcept { return textOf(figure).unit; }
 std::string_view figureKey(Figure figure) noexcept { return textOf(figure).key; }
 std::string_view figureLabel(Figure figure) noexcept { return textOf(figure).label; }
+std::string_view figureExplanation(Figure figure) noexcept { return textOf(figure).explanation; }
 
 void formatFigure(std::optional<double> value, FigureUnit unit, const NumberFormat& format, std::string& out)
 {

@@ -57,6 +57,9 @@ enum class FigureUnit : std::uint8_t { Millimetres, Fraction, Ratio };
 // The panel's label, in Portuguese, UTF-8, without the unit (the value's
 // text carries it).
 [[nodiscard]] std::string_view figureLabel(Figure figure) noexcept;
+// What the figure tells, in one sentence in Portuguese, UTF-8: the panel's
+// tooltip.
+[[nodiscard]] std::string_view figureExplanation(Figure figure) noexcept;
 
 // The text of an undefined figure: an em dash.
 inline constexpr std::string_view kUndefinedFigure = "\u2014";

@@ -1,0 +1,103 @@
+// The evaluation panel's layout as numbers: the figures that judge the
+// irrigation, in two blocks of five rows side by side, each row a label and
+// two values right-aligned in their columns -- the current run's ("atual")
+// and a kept run's ("fixada"). Above them a title with the state of the
+// figures, "parcial" while the run goes on and "final" once it has ended,
+// and, while a run is kept, a line that says which.
+//
+// The kept run's column is laid out whether or not a run is kept, so that
+// nothing moves when one is kept or cleared. The label columns take what
+// the value columns leave; a label too long for its column is shortened by
+// the painter. Pixel coordinates as in chart_layout.hpp: whole pixels in the
+// panel's own picture, (0, 0) at its top-left corner.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "chart_layout.hpp"
+#include "evaluation_text.hpp"
+#include "number_format.hpp"
+
+namespace tarvinel {
+
+namespace panel_look {
+
+inline constexpr int kPadding = 6;     // from the border to the texts
+inline constexpr int kTopPadding = 4;  // from the top border to the title row
+inline constexpr int kRowGap = 4;      // between two rows of text
+inline constexpr int kColumnGap = 8;   // between a label and a value, and between the values
+inline constexpr int kBlockGap = 17;   // between the two blocks, a divider in its middle
+inline constexpr int kMinValueWidth = 46;
+inline constexpr int kMaxValueWidth = 72;  // a wider value (an exponent) overflows to the left
+
+inline constexpr Rgb kText{0, 0, 0};
+inline constexpr Rgb kKeptText{90, 90, 90};  // the kept run's column: the grey of its overlay, darker to read
+inline constexpr Rgb kPartial{205, 80, 0};   // "parcial": the recession's orange-brown
+inline constexpr Rgb kFinal{0, 128, 0};      // "final": the required depth's green
+inline constexpr Rgb kDivider{192, 192, 192};
+
+inline constexpr std::string_view kTitle = "Avaliação da irrigação:";
+inline constexpr std::string_view kCurrentHeader = "atual";
+inline constexpr std::string_view kKeptHeader = "fixada";
+
+}  // namespace panel_look
+
+// The kept run's column and what the panel says of it.
+struct KeptFigures {
+    FigureValues values{};
+    bool final = false;
+    std::string_view mode;  // "Sulco" or "Faixa"
+    double clock = 0;       // min, when it was kept
+};
+
+// What the panel shows.
+struct EvaluationPanelContent {
+    FigureValues current{};  // empty where a figure is undefined, or before the run's first tick
+    bool final = false;
+    std::optional<KeptFigures> kept;
+};
+
+// What is said of a kept run: "fixada: Sulco, 54 min, final" (the clock in
+// whole minutes, as the time box shows it).
+[[nodiscard]] std::string keptCaption(const KeptFigures& kept);
+
+struct PanelText {
+    PixelRect box;  // the text's top-left corner and its measured size
+    std::string text;
+};
+
+struct PanelRow {
+    Figure figure = Figure::MeanDepth;
+    PixelRect area;   // the whole row of its block, label to the kept column
+    PixelRect label;  // the label's column in this row: the painter shortens a longer label to it
+    PanelText current;
+    PanelText kept;  // empty text when no run is kept
+};
+
+struct EvaluationPanelGeometry {
+    int width = 0;
+    int height = 0;
+    int lineHeight = 0;
+    PanelText title;
+    PanelText status;  // "parcial" or "final"
+    bool final = false;
+    PanelText keptCaption;                    // right-aligned on the title's row; empty when no run is kept
+    std::array<PanelText, 2> currentHeaders;  // over each block's columns
+    std::array<PanelText, 2> keptHeaders;     // empty texts when no run is kept
+    std::array<PixelRect, 2> currentColumns;  // each block's value columns, header to last row
+    std::array<PixelRect, 2> keptColumns;
+    PixelRect divider;  // one pixel wide, between the blocks
+    std::array<PanelRow, kFigureCount> rows;
+    // The row under a point of the panel, for its tooltip.
+    [[nodiscard]] std::optional<Figure> figureAt(int x, int y) const noexcept;
+};
+
+// Lays the panel out for a picture of `width` x `height`, the values written
+// with `format`'s decimal separator. Reuses the strings of `out`.
+void layoutEvaluationPanel(const EvaluationPanelContent& content, int width, int height, const TextMetrics& metrics,
+                           const NumberFormat& format, EvaluationPanelGeometry& out);
+
+}  // namespace tarvinel

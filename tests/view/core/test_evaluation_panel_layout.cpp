@@ -1,0 +1,155 @@
+#include "evaluation_panel_layout.hpp"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <vector>
+
+namespace tarvinel {
+namespace {
+
+// 7 pixels a character (a UTF-8 sequence counts once), 13 high.
+class FixedMetrics final : public TextMetrics {
+public:
+    [[nodiscard]] int textWidth(std::string_view utf8) const override
+    {
+        int n = 0;
+        for (const char c : utf8) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        return 7 * n;
+    }
+    [[nodiscard]] int textHeight() const override { return 13; }
+};
+
+constexpr int kWidth = 630;
+constexpr int kHeight = 135;
+
+// The figures of a furrow at the end of a default run.
+FigureValues furrowAtTheEnd()
+{
+    return {27.7729, 25.7647, 0.927692, 0.95362, 1.0, 1.0, 2.7729, 0.0998420, 0.0, 3.23875};
+}
+
+bool inside(PixelRect inner, PixelRect outer)
+{
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right() <= outer.right() &&
+           inner.bottom() <= outer.bottom();
+}
+bool overlap(PixelRect a, PixelRect b)
+{
+    return a.left < b.right() && b.left < a.right() && a.top < b.bottom() && b.top < a.bottom();
+}
+
+EvaluationPanelGeometry layOut(const EvaluationPanelContent& content, const NumberFormat& format = {U',', U'.'})
+{
+    EvaluationPanelGeometry g;
+    layoutEvaluationPanel(content, kWidth, kHeight, FixedMetrics(), format, g);
+    return g;
+}
+
+EvaluationPanelContent withKept()
+{
+    EvaluationPanelContent c;
+    c.current = furrowAtTheEnd();
+    c.final = false;
+    c.kept = KeptFigures{furrowAtTheEnd(), true, "Sulco", 53.75};
+    c.kept->values[2] = std::nullopt;
+    return c;
+}
+
+TEST(EvaluationPanelLayout, TwoBlocksOfFiveRowsInThePanelsOrderAndNothingOverlaps)
+{
+    const EvaluationPanelGeometry g = layOut(withKept());
+    const PixelRect panel{0, 0, kWidth, kHeight};
+    std::vector<PixelRect> boxes{g.title.box, g.status.box, g.keptCaption.box};
+    for (std::size_t b = 0; b < 2; ++b) {
+        boxes.push_back(g.currentHeaders[b].box);
+        boxes.push_back(g.keptHeaders[b].box);
+        EXPECT_TRUE(inside(g.currentColumns[b], panel));
+        EXPECT_TRUE(inside(g.keptColumns[b], panel));
+        EXPECT_FALSE(overlap(g.currentColumns[b], g.keptColumns[b]));
+    }
+    for (std::size_t i = 0; i < kFigureCount; ++i) {
+        const PanelRow& row = g.rows[i];
+        SCOPED_TRACE(figureKey(row.figure));
+        EXPECT_EQ(row.figure, kFigures[i]);
+        // The first five in the left block, top to bottom, the others in the right one.
+        const std::size_t block = i / 5;
+        EXPECT_EQ(row.current.box.right(), g.currentColumns[block].right());
+        EXPECT_EQ(row.kept.box.right(), g.keptColumns[block].right());
+        EXPECT_LT(row.label.right(), g.currentColumns[block].left);
+        if (i % 5 != 0) {
+            EXPECT_GT(row.label.top, g.rows[i - 1].label.bottom());
+            EXPECT_EQ(row.label.left, g.rows[i - 1].label.left);
+        }
+        boxes.push_back(row.label);
+        boxes.push_back(row.current.box);
+        boxes.push_back(row.kept.box);
+        EXPECT_EQ(g.figureAt(row.label.left + 1, row.label.top + 1), row.figure);
+        EXPECT_EQ(g.figureAt(row.kept.box.right() - 1, row.label.top + 1), row.figure);
+    }
+    EXPECT_LT(g.rows[0].label.right(), g.divider.left);
+    EXPECT_GT(g.rows[5].label.left, g.divider.left);
+    EXPECT_FALSE(g.figureAt(g.title.box.left + 1, g.title.box.top + 1));
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        EXPECT_TRUE(inside(boxes[i], panel)) << i;
+        for (std::size_t j = i + 1; j < boxes.size(); ++j) EXPECT_FALSE(overlap(boxes[i], boxes[j])) << i << ", " << j;
+    }
+}
+
+TEST(EvaluationPanelLayout, TextsInTheNumberFormatWithTheStateAndTheKeptRun)
+{
+    const EvaluationPanelGeometry comma = layOut(withKept());
+    EXPECT_EQ(comma.title.text, "Avaliação da irrigação:");
+    EXPECT_EQ(comma.status.text, "parcial");
+    EXPECT_FALSE(comma.final);
+    EXPECT_EQ(comma.keptCaption.text, "fixada: Sulco, 54 min, final");
+    EXPECT_EQ(comma.keptCaption.box.right(), kWidth - panel_look::kPadding);
+    EXPECT_EQ(comma.currentHeaders[0].text, "atual");
+    EXPECT_EQ(comma.keptHeaders[1].text, "fixada");
+    EXPECT_EQ(comma.rows[0].current.text, "27,8 mm");
+    EXPECT_EQ(comma.rows[2].current.text, "92,8 %");
+    EXPECT_EQ(comma.rows[2].kept.text, "\u2014");  // undefined in the kept run
+    EXPECT_EQ(comma.rows[9].current.text, "3,24");
+
+    EvaluationPanelContent ended = withKept();
+    ended.final = true;
+    const EvaluationPanelGeometry point = layOut(ended, NumberFormat{U'.', U','});
+    EXPECT_EQ(point.status.text, "final");
+    EXPECT_TRUE(point.final);
+    EXPECT_EQ(point.rows[2].current.text, "92.8 %");
+}
+
+// Keeping a run or clearing it moves nothing: the kept column is there all
+// along, empty.
+TEST(EvaluationPanelLayout, KeepingOrClearingARunMovesNothing)
+{
+    EvaluationPanelContent none = withKept();
+    none.kept.reset();
+    const EvaluationPanelGeometry without = layOut(none);
+    const EvaluationPanelGeometry with = layOut(withKept());
+    EXPECT_TRUE(without.keptCaption.text.empty());
+    for (std::size_t b = 0; b < 2; ++b) {
+        EXPECT_TRUE(without.keptHeaders[b].text.empty());
+        EXPECT_EQ(without.currentColumns[b], with.currentColumns[b]);
+        EXPECT_EQ(without.keptColumns[b], with.keptColumns[b]);
+    }
+    for (std::size_t i = 0; i < kFigureCount; ++i) {
+        EXPECT_TRUE(without.rows[i].kept.text.empty());
+        EXPECT_EQ(without.rows[i].label, with.rows[i].label);
+        EXPECT_EQ(without.rows[i].current.box, with.rows[i].current.box);
+    }
+}
+
+// Before the run's first tick every figure is undefined.
+TEST(EvaluationPanelLayout, AnEmptyEvaluationShowsDashes)
+{
+    const EvaluationPanelGeometry g = layOut(EvaluationPanelContent{});
+    for (const PanelRow& row : g.rows) EXPECT_EQ(row.current.text, kUndefinedFigure);
+    EXPECT_EQ(g.status.text, "parcial");
+}
+
+}  // namespace
+}  // namespace tarvinel
