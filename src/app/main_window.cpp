@@ -17,6 +17,7 @@
 #include "chart.hpp"
 #include "chart_widget.hpp"
 #include "error_report.hpp"
+#include "evaluation_view.hpp"
 #include "guard.hpp"
 
 namespace tarvinel {
@@ -220,6 +221,9 @@ void MainWindow::buildLayout()
     };
     for (std::size_t i = 1; i < tabOrder.size(); ++i) QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
+    // The additions, their tab stop after the layout's last.
+    evaluation_ = new EvaluationView(core_, *this, *chart1_, *this, tabOrder.back());
+
     // The timer is enabled as the window is built; the creation handler
     // stops it before any tick can run.
     timer1_ = new QTimer(this);
@@ -233,7 +237,12 @@ void MainWindow::wireEvents()
 {
     connect(button1_, &QPushButton::clicked, this, [this] { guarded([this] { sim_.Button1Click(); }); });
     connect(button2_, &QPushButton::clicked, this, [this] { guarded([this] { sim_.Button2Click(); }); });
-    connect(button3_, &QPushButton::clicked, this, [this] { guarded([this] { sim_.Button3Click(); }); });
+    connect(button3_, &QPushButton::clicked, this, [this] {
+        guarded([this] {
+            sim_.Button3Click();
+            evaluation_->resetRanThrough();
+        });
+    });
     // A mode button's handler runs when it becomes checked, by the user or from code.
     connect(radioButton1_, &QRadioButton::toggled, this, [this](bool checked) {
         if (checked) guarded([this] { sim_.RadioButton1Click(); });
@@ -248,12 +257,20 @@ void MainWindow::wireEvents()
 
 void MainWindow::create()
 {
-    guarded([this] { sim_.FormCreate(); });
+    guarded([this] {
+        sim_.FormCreate();
+        evaluation_->resetRanThrough();
+    });
 }
 
 void MainWindow::runTick()
 {
-    guarded([this] { sim_.Timer1Timer(); }, Origin::Timer);
+    guarded(
+        [this] {
+            sim_.Timer1Timer();
+            evaluation_->tickRanThrough();
+        },
+        Origin::Timer);
 }
 
 std::string MainWindow::text(EditBox box) const { return edits_[static_cast<std::size_t>(box)]->text().toStdString(); }

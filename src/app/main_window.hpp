@@ -1,6 +1,7 @@
 // Form1, the one window of Tarvinel: eight parameter boxes, four output
 // boxes, three buttons, the two mode buttons, the chart and the timer, at
-// fixed pixel positions. It implements the FormPort that the handlers use,
+// fixed pixel positions; beside them, the evaluation of the irrigation
+// (evaluation_view.hpp). It implements the FormPort that the handlers use,
 // wires every control event to its handler, and runs every handler inside
 // the handlers' guard, reporting an escaping error in a modal box.
 #pragma once
@@ -25,6 +26,7 @@ class QTimer;
 namespace tarvinel {
 
 class ChartWidget;
+class EvaluationView;
 
 class MainWindow final : public QWidget, public FormPort {
     Q_OBJECT
@@ -83,6 +85,9 @@ private:
     QRadioButton* radioButton2_ = nullptr;
     ChartWidget* chart1_ = nullptr;
     QTimer* timer1_ = nullptr;
+    // The diagram, the evaluation panel and the button that keeps a run,
+    // beside the controls of the layout.
+    EvaluationView* evaluation_ = nullptr;
 };
 
 }  // namespace tarvinel

@@ -205,7 +205,7 @@ void DiagramLayout::layoutAxes(const ChartFrame& chart, const TextMetrics& metri
         distance.minorTicks.push_back(PixelRect{m.left, tickTop, 1, kMinorTickLength});
 
     const int captionWidth = metrics.textWidth(kCaption);
-    g_.caption = PixelRect{std::max(labelRight - captionWidth, 2), kLegendRow, captionWidth, h};
+    g_.caption = PixelRect{std::max(labelRight - captionWidth, kCaptionMinLeft), kLegendRow, captionWidth, h};
 }
 
 void DiagramLayout::layoutLegend(bool withReference, const TextMetrics& metrics)

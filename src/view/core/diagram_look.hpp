@@ -12,6 +12,7 @@ namespace tarvinel::diagram_look {
 inline constexpr int kBottomMarginPercent = 4;  // of the diagram's height, at the bottom
 inline constexpr int kLegendRow = 2;            // the legend row, from the diagram's top edge
 inline constexpr int kLegendLeftGap = 6;        // from the plot's left edge to the first entry
+inline constexpr int kCaptionMinLeft = 5;       // "tempo (min)" stays this far from the left border
 inline constexpr int kPhaseLabelGap = 3;        // from the plot's right edge to a Ti, Td, Tr label
 inline constexpr int kFrontWidth = 2;
 inline constexpr int kClockWidth = 2;

@@ -57,7 +57,9 @@ void layoutEvaluationPanel(const EvaluationPanelContent& content, int width, int
     g.width = width;
     g.height = height;
     const int h = std::max(metrics.textHeight(), chart_look::kTextHeight);
-    const int pitch = h + kRowGap;
+    // Seven rows of text (the title's, the headers', five of figures),
+    // spread over the panel's height, at least kRowGap apart.
+    const int pitch = std::max(h + kRowGap, (height - 2 * kTopPadding + kRowGap) / 7);
     g.lineHeight = h;
 
     // The title's row: the title, the state of the figures, and what is kept.
@@ -67,10 +69,7 @@ void layoutEvaluationPanel(const EvaluationPanelContent& content, int width, int
     g.final = content.final;
     g.status.text = evaluationStatus(content.final);
     measure(g.status, g.title.box.right() + kStatusGap, titleTop, h, metrics);
-    if (content.kept)
-        g.keptCaption.text = keptCaption(*content.kept);
-    else
-        g.keptCaption.text.clear();
+    g.keptCaption.text = content.kept ? keptCaption(*content.kept) : std::string(kNothingKept);
     measureRight(g.keptCaption, width - kPadding, titleTop, h, metrics);
 
     // The values' texts first: the value columns are as wide as the widest.
@@ -94,7 +93,7 @@ void layoutEvaluationPanel(const EvaluationPanelContent& content, int width, int
     // takes what the two value columns leave.
     const int headerTop = titleTop + pitch;
     const int firstRowTop = headerTop + pitch;
-    const int rowsBottom = firstRowTop + static_cast<int>(kRowsPerBlock) * pitch - kRowGap;
+    const int rowsBottom = firstRowTop + static_cast<int>(kRowsPerBlock - 1) * pitch + h;
     const int blockWidth = std::max((width - 2 * kPadding - kBlockGap) / 2, 0);
     const int labelWidth = std::max(blockWidth - 2 * (kColumnGap + valueWidth), 0);
     for (std::size_t b = 0; b < 2; ++b) {

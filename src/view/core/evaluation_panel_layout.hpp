@@ -3,7 +3,7 @@
 // two values right-aligned in their columns -- the current run's ("atual")
 // and a kept run's ("fixada"). Above them a title with the state of the
 // figures, "parcial" while the run goes on and "final" once it has ended,
-// and, while a run is kept, a line that says which.
+// and what is kept, if anything.
 //
 // The kept run's column is laid out whether or not a run is kept, so that
 // nothing moves when one is kept or cleared. The label columns take what
@@ -42,6 +42,8 @@ inline constexpr Rgb kDivider{192, 192, 192};
 inline constexpr std::string_view kTitle = "Avaliação da irrigação:";
 inline constexpr std::string_view kCurrentHeader = "atual";
 inline constexpr std::string_view kKeptHeader = "fixada";
+// Where the kept run is named, while none is: what the empty column is for.
+inline constexpr std::string_view kNothingKept = "nenhuma irrigação fixada para comparar";
 
 }  // namespace panel_look
 
@@ -84,7 +86,7 @@ struct EvaluationPanelGeometry {
     PanelText title;
     PanelText status;  // "parcial" or "final"
     bool final = false;
-    PanelText keptCaption;                    // right-aligned on the title's row; empty when no run is kept
+    PanelText keptCaption;                    // right-aligned on the title's row: the kept run, or kNothingKept
     std::array<PanelText, 2> currentHeaders;  // over each block's columns
     std::array<PanelText, 2> keptHeaders;     // empty texts when no run is kept
     std::array<PixelRect, 2> currentColumns;  // each block's value columns, header to last row

@@ -4,6 +4,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPen>
+#include <QResizeEvent>
 #include <algorithm>
 #include <cstdlib>
 
@@ -12,7 +13,10 @@ namespace tarvinel {
 ChartWidget::ChartWidget(Chart& chart, QWidget* parent) : QWidget(parent), chart_(chart)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    chart_.setRepaintListener([this] { update(); });
+    chart_.setRepaintListener([this] {
+        update();
+        emit chartChanged();
+    });
     update();
 }
 
@@ -33,12 +37,25 @@ void ChartWidget::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::FontChange) paintedFontCurrent_ = false;
     QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange) emit chartChanged();
+}
+
+void ChartWidget::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    emit chartChanged();
+}
+
+void ChartWidget::setReference(std::optional<ChartReference> reference)
+{
+    reference_ = reference;
+    update();
 }
 
 void ChartWidget::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    painter_.paint(p, chart_, size());
+    painter_.paint(p, chart_, size(), reference_ ? &*reference_ : nullptr);
     paintedFontCurrent_ = p.font() == font();
     if (drag_ == Drag::Zoom) {
         // The rectangle being dragged.

@@ -1,7 +1,9 @@
 // The chart in the window: the chart painter on a widget, and the mouse: a left drag
 // of more than 16 pixels both across and up or down zooms to the dragged
 // rectangle when it goes to the right and undoes the zoom when it goes to
-// the left; a right drag scrolls both axes.
+// the left; a right drag scrolls both axes. A kept run may be drawn over
+// the chart, and whatever changes the chart's layout is announced, so that
+// a picture drawn on the chart's columns can follow it.
 #pragma once
 
 #include <QPoint>
@@ -12,6 +14,7 @@
 #include "chart.hpp"
 #include "chart_layout.hpp"
 #include "chart_painter.hpp"
+#include "chart_reference.hpp"
 
 namespace tarvinel {
 
@@ -37,8 +40,22 @@ public:
     // Whether a zoom or scroll is in force that a left drag to the left undoes.
     [[nodiscard]] bool isZoomed() const noexcept { return saved_.has_value(); }
 
+    // Draws a kept run's depth profile over the chart, or none. The points
+    // it names must stay as they are until the next call.
+    void setReference(std::optional<ChartReference> reference);
+    // The layout of the last paint.
+    [[nodiscard]] const ChartPainter& painter() const noexcept { return painter_; }
+
+signals:
+    // The chart is to be repainted with what may be a new layout: its data
+    // or axes changed (the mouse's zoom and scroll included), or the
+    // widget's size or font did. Once per repaint at most for the chart's
+    // own changes.
+    void chartChanged();
+
 protected:
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -59,6 +76,7 @@ private:
 
     Chart& chart_;
     ChartPainter painter_;
+    std::optional<ChartReference> reference_;
     bool paintedFontCurrent_ = false;  // the last paint was with the current font
     ChartLayout mouseLayout_;          // for the mouse when the last paint's is stale
     Drag drag_ = Drag::None;

@@ -130,7 +130,8 @@ TEST(EvaluationPanelLayout, KeepingOrClearingARunMovesNothing)
     none.kept.reset();
     const EvaluationPanelGeometry without = layOut(none);
     const EvaluationPanelGeometry with = layOut(withKept());
-    EXPECT_TRUE(without.keptCaption.text.empty());
+    EXPECT_EQ(without.keptCaption.text, "nenhuma irrigação fixada para comparar");
+    EXPECT_EQ(without.keptCaption.box.right(), with.keptCaption.box.right());
     for (std::size_t b = 0; b < 2; ++b) {
         EXPECT_TRUE(without.keptHeaders[b].text.empty());
         EXPECT_EQ(without.currentColumns[b], with.currentColumns[b]);

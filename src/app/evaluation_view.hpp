@@ -1,0 +1,74 @@
+// The window's evaluation of the irrigation, in the window's empty areas:
+// the advance-recession diagram below the chart, the panel of figures at
+// the top right, and a button below the parameter boxes that keeps the run
+// shown for comparison ("FIXAR PARA COMPARAR") and clears it again
+// ("LIMPAR COMPARAÇÃO"). While a run is kept, the chart draws its depth
+// profile as a thin grey line, the diagram its fronts dashed in grey, and
+// the panel its figures in a second column. Nothing is written anywhere.
+//
+// The window tells it of every handler that ran through that changes what
+// it shows -- a tick, the start-up, "NOVA SIMULAÇÃO" -- and of nothing
+// else, so after a failing tick the diagram and the panel keep the last
+// good tick's picture (the diagram still on the chart's current columns).
+#pragma once
+
+#include <QObject>
+#include <QRect>
+
+#include "evaluation_panel_layout.hpp"
+#include "evaluation_tracker.hpp"
+#include "form_port.hpp"
+#include "session.hpp"
+
+class QPushButton;
+class QWidget;
+
+namespace tarvinel {
+
+class ChartWidget;
+class DiagramWidget;
+class EvaluationPanelWidget;
+
+class EvaluationView final : public QObject {
+    Q_OBJECT
+
+public:
+    // Where the additions stand in the window, clear of every control of
+    // the layout and of the note at the bottom.
+    static constexpr QRect kDiagramPlace{207, 545, 951, 170};  // below the chart, on its columns
+    static constexpr QRect kPanelPlace{600, 5, 630, 135};      // right of the output boxes, above the chart
+    static constexpr QRect kKeepButtonPlace{8, 455, 193, 25};  // below the parameter boxes
+
+    // Builds the additions as children of `window`, the button's tab stop
+    // right after `lastTabStop`. `core`, `form` and `chart` must outlive it.
+    EvaluationView(const SimulationCore& core, const FormPort& form, ChartWidget& chart, QWidget& window,
+                   QWidget* lastTabStop);
+
+    // A tick ran through: its figures, fronts and clock are shown.
+    void tickRanThrough();
+    // The start-up or "NOVA SIMULAÇÃO" ran through: no run is shown until
+    // the run's first tick; a kept run stays.
+    void resetRanThrough();
+    // The button: keeps the run shown, or clears the kept one.
+    void toggleKept();
+
+    [[nodiscard]] const EvaluationTracker& tracker() const noexcept { return tracker_; }
+    [[nodiscard]] DiagramWidget& diagram() const noexcept { return *diagram_; }
+    [[nodiscard]] EvaluationPanelWidget& panel() const noexcept { return *panel_; }
+    [[nodiscard]] QPushButton& keepButton() const noexcept { return *keepButton_; }
+
+private:
+    // Hands what the tracker holds to the widgets.
+    void show();
+
+    const SimulationCore& core_;
+    const FormPort& form_;
+    ChartWidget& chart_;
+    EvaluationTracker tracker_;
+    EvaluationPanelContent content_;
+    DiagramWidget* diagram_ = nullptr;
+    EvaluationPanelWidget* panel_ = nullptr;
+    QPushButton* keepButton_ = nullptr;
+};
+
+}  // namespace tarvinel

@@ -1,0 +1,30 @@
+#include "diagram_widget.hpp"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+#include "chart_widget.hpp"
+
+namespace tarvinel {
+
+DiagramWidget::DiagramWidget(ChartWidget& chart, QWidget* parent) : QWidget(parent), chart_(chart)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    connect(&chart_, &ChartWidget::chartChanged, this, qOverload<>(&QWidget::update));
+}
+
+void DiagramWidget::setInput(const DiagramInput& input)
+{
+    input_ = input;
+    update();
+}
+
+void DiagramWidget::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    // The chart's frame of its last paint, or laid out afresh when the
+    // chart has changed since: either way the columns the chart shows now.
+    painter_.paint(p, input_, chart_.currentFrame(), size());
+}
+
+}  // namespace tarvinel

@@ -1,0 +1,43 @@
+// The advance-recession diagram in the window: the diagram painter on a
+// widget that stands below the chart, as wide as it and at the same left
+// edge, so that its plot takes the chart's pixel columns. It is painted
+// with the frame of the chart's current paint, and repainted whenever the
+// chart's layout may have changed (its data, its axes, the mouse's zoom and
+// scroll), so that a station stands below its bar at every moment.
+#pragma once
+
+#include <QWidget>
+
+#include "diagram_layout.hpp"
+#include "diagram_painter.hpp"
+
+namespace tarvinel {
+
+class ChartWidget;
+
+class DiagramWidget : public QWidget {
+    Q_OBJECT
+
+public:
+    // `chart`, which must outlive the widget, gives the columns.
+    explicit DiagramWidget(ChartWidget& chart, QWidget* parent = nullptr);
+
+    [[nodiscard]] QSize sizeHint() const override { return {951, 170}; }
+
+    // What the diagram draws from now on: the last good tick's fronts and
+    // clock, and a kept run's fronts.
+    void setInput(const DiagramInput& input);
+    [[nodiscard]] const DiagramInput& input() const noexcept { return input_; }
+    // The layout of the last paint.
+    [[nodiscard]] const DiagramLayout& layout() const noexcept { return painter_.layout(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    ChartWidget& chart_;
+    DiagramInput input_;
+    DiagramPainter painter_;
+};
+
+}  // namespace tarvinel

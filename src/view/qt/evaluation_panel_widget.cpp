@@ -1,0 +1,52 @@
+#include "evaluation_panel_widget.hpp"
+
+#include <QHelpEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QString>
+#include <QToolTip>
+
+namespace tarvinel {
+
+namespace {
+
+QString toQString(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
+
+}  // namespace
+
+EvaluationPanelWidget::EvaluationPanelWidget(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAccessibleName(QStringLiteral("Avaliação da irrigação"));
+}
+
+void EvaluationPanelWidget::setContent(const EvaluationPanelContent& content)
+{
+    content_ = content;
+    update();
+}
+
+bool EvaluationPanelWidget::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        if (const auto figure = panelGeometry().figureAt(help->pos().x(), help->pos().y())) {
+            QToolTip::showText(
+                help->globalPos(),
+                toQString(figureLabel(*figure)) + QStringLiteral(": ") + toQString(figureExplanation(*figure)), this);
+        } else {
+            QToolTip::hideText();
+            event->ignore();
+        }
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void EvaluationPanelWidget::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    painter_.paint(p, content_, size());
+}
+
+}  // namespace tarvinel

@@ -1,0 +1,35 @@
+// The evaluation panel in the window: the panel's painter on a widget, and
+// a tooltip on each figure that names it in full and says in a sentence
+// what it tells.
+#pragma once
+
+#include <QWidget>
+
+#include "evaluation_panel_layout.hpp"
+#include "evaluation_panel_painter.hpp"
+
+namespace tarvinel {
+
+class EvaluationPanelWidget : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit EvaluationPanelWidget(QWidget* parent = nullptr);
+
+    [[nodiscard]] QSize sizeHint() const override { return {630, 135}; }
+
+    void setContent(const EvaluationPanelContent& content);
+    [[nodiscard]] const EvaluationPanelContent& content() const noexcept { return content_; }
+    // The layout of the last paint.
+    [[nodiscard]] const EvaluationPanelGeometry& panelGeometry() const noexcept { return painter_.geometry(); }
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    EvaluationPanelContent content_;
+    EvaluationPanelPainter painter_;
+};
+
+}  // namespace tarvinel
