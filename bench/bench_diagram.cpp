@@ -55,7 +55,7 @@ void reportAllocations(benchmark::State& state, std::uint64_t before)
 bool tickOrSkip(benchmark::State& state, HeadlessWorld& w, std::int64_t ticks)
 {
     try {
-        for (std::int64_t i = 0; i < ticks; ++i) w.sim.Timer1Timer();
+        for (std::int64_t i = 0; i < ticks; ++i) w.simulator.Timer1Timer();
     } catch (const Error& e) {
         state.SkipWithError(e.what());
         return false;
@@ -74,12 +74,12 @@ void BM_PaintChartAndDiagramDefaults(benchmark::State& state)
     std::optional<KeptRun> kept;
     if (state.range(1) != 0) {
         if (!tickOrSkip(state, w, 120)) return;
-        kept = keepRun(w.s, w.chart.Series2, w.form, ProfileFigures{});
+        kept = keepRun(w.state, w.chart.Series2, w.form, ProfileFigures{});
         if (!tickOrSkip(state, w, state.range(0) - 120)) return;
     } else if (!tickOrSkip(state, w, state.range(0))) {
         return;
     }
-    const DiagramInput in = diagramInput(w.s, kept ? &*kept : nullptr);
+    const DiagramInput in = diagramInput(w.state, kept ? &*kept : nullptr);
     const ChartReference reference = kept ? kept->chartReference() : ChartReference{};
     Pictures pictures;
     pictures.paint(w.chart, in, kept ? &reference : nullptr);  // grows the buffers
@@ -139,7 +139,7 @@ void BM_LayoutDiagram(benchmark::State& state)
     HeadlessWorld w;
     w.startWith({});
     if (!tickOrSkip(state, w, 360)) return;
-    const DiagramInput in = diagramInput(w.s, nullptr);
+    const DiagramInput in = diagramInput(w.state, nullptr);
     QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
     QPainter p(&scratch);
     const QtTextMetrics metrics(p.font());

@@ -20,7 +20,7 @@ namespace {
 bool tickOrSkip(benchmark::State& state, HeadlessWorld& w, std::int64_t ticks)
 {
     try {
-        for (std::int64_t i = 0; i < ticks; ++i) w.sim.Timer1Timer();
+        for (std::int64_t i = 0; i < ticks; ++i) w.simulator.Timer1Timer();
     } catch (const Error& e) {
         state.SkipWithError(e.what());
         return false;
@@ -50,7 +50,7 @@ void BM_EvaluateDefaultsAt(benchmark::State& state)
     HeadlessWorld w;
     w.startWith({});
     if (!tickOrSkip(state, w, state.range(0))) return;
-    evaluateLoop(state, w.chart.Series2.points(), evaluationInputs(w.s, !w.form.timerEnabled()));
+    evaluateLoop(state, w.chart.Series2.points(), evaluationInputs(w.state, !w.form.timerEnabled()));
 }
 BENCHMARK(BM_EvaluateDefaultsAt)->Arg(60)->Arg(240)->Arg(645);
 
@@ -69,7 +69,7 @@ void BM_EvaluateLongRun(benchmark::State& state)
     w.form.setText(EditBox::Edit8, "0");
     if (!tickOrSkip(state, w, 2)) return;
     if (state.range(0) == 0) {
-        evaluateLoop(state, w.chart.Series2.points(), evaluationInputs(w.s, false));
+        evaluateLoop(state, w.chart.Series2.points(), evaluationInputs(w.state, false));
         state.SetLabel("sweep");
         return;
     }
@@ -81,7 +81,7 @@ void BM_EvaluateLongRun(benchmark::State& state)
                                   : (s <= 40000 ? 30.0 - 2.0 * x / kLength : 29.0 - 4.0 * x / kLength);
         depths.push_back({x, -z});
     }
-    EvaluationInputs in = evaluationInputs(w.s, false);
+    EvaluationInputs in = evaluationInputs(w.state, false);
     in.IRN = 25;
     evaluateLoop(state, depths, in);
     state.SetLabel(wavering ? "wavering" : "two stretches");
@@ -100,8 +100,8 @@ void BM_TickAndEvaluateDefaultsAt(benchmark::State& state)
     ProfileEvaluator evaluator;
     const std::uint64_t before = allocStats().allocations;
     for (auto _ : state) {
-        w.sim.Timer1Timer();
-        ProfileFigures f = evaluator.evaluate(w.chart.Series2.points(), evaluationInputs(w.s, false));
+        w.simulator.Timer1Timer();
+        ProfileFigures f = evaluator.evaluate(w.chart.Series2.points(), evaluationInputs(w.state, false));
         benchmark::DoNotOptimize(f);
     }
     state.counters["allocs"] =

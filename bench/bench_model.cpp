@@ -131,14 +131,14 @@ void BM_FirstTickLongSearch(benchmark::State& state)
         w.startWith({{EditBox::Edit3, "2000"}});
     }
     for (auto _ : state) {
-        w.sim.Button3Click();
+        w.simulator.Button3Click();
         try {
-            w.sim.Timer1Timer();
+            w.simulator.Timer1Timer();
         } catch (const Error&) {
             // the bound reached: the tick ends here, as in the window
         }
     }
-    state.counters["steps"] = static_cast<double>(Round(w.s.ReqTime / 0.05L));
+    state.counters["steps"] = static_cast<double>(Round(w.state.ReqTime / 0.05L));
     state.SetLabel(endless ? "never ends, stopped at the bound" : "IRN 2000 mm");
 }
 BENCHMARK(BM_FirstTickLongSearch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -70,7 +70,7 @@ void BM_PaintDefaultsScaled(benchmark::State& state)
     HeadlessWorld w;
     w.startWith({});
     try {
-        for (int i = 0; i < 624; ++i) w.sim.Timer1Timer();
+        for (int i = 0; i < 624; ++i) w.simulator.Timer1Timer();
     } catch (const Error& e) {
         state.SkipWithError(e.what());
         return;
