@@ -12,6 +12,7 @@
 #include "alloc_counter.hpp"
 #include "errors.hpp"
 #include "evaluation.hpp"
+#include "evaluation_tracker.hpp"
 #include "headless_world.hpp"
 
 namespace tarvinel::bench {
@@ -108,6 +109,51 @@ void BM_TickAndEvaluateDefaultsAt(benchmark::State& state)
         benchmark::Counter(static_cast<double>(allocStats().allocations - before), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_TickAndEvaluateDefaultsAt)->Arg(60)->Arg(240)->Arg(624)->Arg(643);
+
+// The tick with all that the window and the batch driver do after it: the
+// tracker evaluates the profile and takes the run as it stands, to keep it
+// on request (the clock held as above). This is the window's tick, but for
+// its widgets.
+void BM_TickAndTrackDefaultsAt(benchmark::State& state)
+{
+    HeadlessWorld w;
+    w.startWith({});
+    if (!tickOrSkip(state, w, state.range(0) - 1)) return;
+    w.form.setText(EditBox::Edit8, "0");
+    if (!tickOrSkip(state, w, 2)) return;
+    EvaluationTracker tracker;
+    tracker.afterTick(w.state, w.chart, w.form);  // grows the buffers
+    const std::uint64_t before = allocStats().allocations;
+    for (auto _ : state) {
+        w.simulator.Timer1Timer();
+        tracker.afterTick(w.state, w.chart, w.form);
+        benchmark::DoNotOptimize(tracker.figures());
+    }
+    state.counters["allocs"] =
+        benchmark::Counter(static_cast<double>(allocStats().allocations - before), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_TickAndTrackDefaultsAt)->Arg(60)->Arg(240)->Arg(624)->Arg(643);
+
+// What the tracker adds to a tick on a run of 10^5 m, every station swept
+// (as in BM_EvaluateLongRun/0): the evaluation and the copy of the profile.
+void BM_TrackLongRun(benchmark::State& state)
+{
+    HeadlessWorld w;
+    w.startWith({{EditBox::Edit2, "100000"}, {EditBox::Edit7, "100000000"}, {EditBox::Edit3, "500"}});
+    w.form.setText(EditBox::Edit8, "0");
+    if (!tickOrSkip(state, w, 2)) return;
+    EvaluationTracker tracker;
+    tracker.afterTick(w.state, w.chart, w.form);
+    const std::uint64_t before = allocStats().allocations;
+    for (auto _ : state) {
+        tracker.afterTick(w.state, w.chart, w.form);
+        benchmark::DoNotOptimize(tracker.figures());
+    }
+    state.counters["allocs"] =
+        benchmark::Counter(static_cast<double>(allocStats().allocations - before), benchmark::Counter::kAvgIterations);
+    state.counters["points"] = static_cast<double>(w.chart.Series2.Count());
+}
+BENCHMARK(BM_TrackLongRun)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace tarvinel::bench
