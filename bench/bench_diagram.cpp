@@ -133,6 +133,39 @@ void BM_PaintDiagramLength(benchmark::State& state)
 }
 BENCHMARK(BM_PaintDiagramLength)->Arg(300)->Arg(100000)->Arg(100000000)->Unit(benchmark::kMicrosecond);
 
+// The diagram of a default run in the recession, with a kept run whose
+// recession is its own, on a screen scaled by Arg / 10: 1 and 2.
+void BM_PaintDiagramScaled(benchmark::State& state)
+{
+    HeadlessWorld w;
+    w.startWith({});
+    if (!tickOrSkip(state, w, 624)) return;
+    DiagramInput in = diagramInput(w.state, nullptr);
+    in.kept = in.run;
+    in.kept->Td = 20;
+    in.kept->Tr = 22.4;
+    const double ratio = static_cast<double>(state.range(0)) / 10;
+    QImage image(kDiagramSize * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    ChartLayout chartLayout;
+    {
+        QPainter p(&image);
+        chartLayout.updateFrame(w.chart, kChartSize.width(), kChartSize.height(), QtTextMetrics(p.font()));
+    }
+    DiagramPainter painter;
+    const auto paint = [&] {
+        QPainter p(&image);
+        painter.paint(p, in, chartLayout.frame(), kDiagramSize);
+        p.end();
+        benchmark::DoNotOptimize(image.constBits());
+    };
+    paint();
+    const std::uint64_t before = allocStats().allocations;
+    for (auto _ : state) paint();
+    reportAllocations(state, before);
+}
+BENCHMARK(BM_PaintDiagramScaled)->Arg(10)->Arg(20)->Unit(benchmark::kMicrosecond);
+
 // The diagram's layout alone, without painting, at the window's size.
 void BM_LayoutDiagram(benchmark::State& state)
 {

@@ -1,6 +1,7 @@
 #include "chart_painter.hpp"
 
 #include <QColor>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QPen>
 #include <QRect>
@@ -130,12 +131,14 @@ void ChartPainter::paint(QPainter& p, const Chart& chart, QSize size, const Char
                 for (const PixelRect& row : markerDisc(c)) p.fillRect(toQRect(row), colour);
         }
     }
-    // The kept run over the four series: a thin line, one pixel wide.
+    // The kept run over the four series: a thin line, one pixel of the
+    // layout wide (on a scaled screen as many device pixels as that takes).
     if (reference != nullptr && reference_.line.size() > 1) {
         points_.clear();
         for (const PixelPoint& q : reference_.line) points_.emplace_back(q.x, q.y);
         QPen pen(toQColor(diagram_look::kReference), 1);
-        pen.setCosmetic(true);
+        const bool scaled = p.device() != nullptr && p.device()->devicePixelRatioF() != 1.0;
+        pen.setCosmetic(!scaled);
         p.setPen(pen);
         p.setBrush(Qt::NoBrush);
         p.drawPolyline(points_.data(), static_cast<int>(points_.size()));

@@ -1,6 +1,7 @@
 #include "diagram_painter.hpp"
 
 #include <QColor>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QPen>
 #include <QRect>
@@ -37,24 +38,28 @@ void drawAxis(QPainter& p, const AxisGeometry& axis, DiagramTexts& texts)
     for (const AxisLabel& l : axis.labels) texts.draw(p, l.box, l.text);
 }
 
-// Dashes 6 pixels long, 4 apart.
-QPen dashedPen(const QColor& colour)
+// Dashes 6 pixels long, 4 apart. One pixel of the layout wide: on a screen
+// of one device pixel a layout pixel that is the cosmetic pen of Qt's fast
+// path, and on a scaled screen a pen as wide as a layout pixel, so that the
+// offset copies below still touch and make one band.
+QPen dashedPen(const QColor& colour, bool scaled)
 {
     QPen pen(colour, 1, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
     pen.setDashPattern({6, 4});
-    pen.setCosmetic(true);
+    pen.setCosmetic(!scaled);
     return pen;
 }
 
 // A dashed polyline `width` pixels thick, drawn as drawThickPolyline draws
 // a solid one: the one-pixel dashed path once for every offset of a
 // width x width square. The dashes of every pass fall on the same stretches,
-// and the cosmetic one-pixel pen keeps to Qt's fast path, where a wide
-// dashed pen would go through its stroker.
+// and on an unscaled screen the cosmetic one-pixel pen keeps to Qt's fast
+// path, where a wide dashed pen would go through its stroker.
 void drawThickDashedPolyline(QPainter& painter, std::span<const QPoint> points, int width, const QColor& colour)
 {
     if (points.size() < 2 || width < 1) return;
-    painter.setPen(dashedPen(colour));
+    const bool scaled = painter.device() != nullptr && painter.device()->devicePixelRatioF() != 1.0;
+    painter.setPen(dashedPen(colour, scaled));
     painter.setBrush(Qt::NoBrush);
     const QTransform base = painter.transform();
     const int from = -(width - 1) / 2;

@@ -271,3 +271,42 @@ TEST_F(DiagramPainting, AKeptProfileIsAThinGreyLineOverTheChartWithAFifthLegendE
 
 }  // namespace
 }  // namespace tarvinel
+
+namespace tarvinel {
+namespace {
+
+// On a screen scaled by 2 a kept run's dashed front is still one band, two
+// layout pixels (four device pixels) thick, not two thin lines with a gap.
+TEST_F(DiagramPainting, AKeptFrontIsOneBandOnAScaledScreen)
+{
+    DiagramInput in = inputAt(30);
+    IrrigationFronts kept = kFurrow;
+    kept.Td = 20;  // a recession of its own, well below the current one
+    kept.Tr = 22.4;
+    in.kept = kept;
+    QImage image(kDiagramSize * 2, QImage::Format_RGB32);
+    image.setDevicePixelRatio(2);
+    image.fill(Qt::white);
+    {
+        QPainter p(&image);
+        painter.paint(p, in, frame(), kDiagramSize);
+    }
+    const DiagramGeometry& g = painter.layout().geometry();
+    const int top = 2 * g.t.pixel(kept.Tr) - 8;
+    const int bottom = 2 * g.t.pixel(kept.Td) + 8;
+    int dashedColumns = 0;
+    int bands = 0;
+    for (int column = 2 * g.plot.left + 4; column < 2 * g.plot.right() - 4; ++column) {
+        const std::vector<int> rows = rowsOf(image, column, kGrey, top, bottom);
+        if (rows.empty()) continue;
+        ++dashedColumns;
+        // One run of rows, at least the band's thickness.
+        bands += rows.back() - rows.front() + 1 == static_cast<int>(rows.size()) && rows.size() >= 4;
+    }
+    EXPECT_GT(dashedColumns, 500);  // dashes along the run, with gaps between them
+    // All but a few columns, where a dash ends on a step of the curve.
+    EXPECT_GE(bands, dashedColumns - 4);
+}
+
+}  // namespace
+}  // namespace tarvinel
