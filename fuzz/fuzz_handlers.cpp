@@ -6,10 +6,13 @@
 // no field of SimState may hold an infinity or a NaN after a handler, and
 // every error must be one of the known kinds with its own message. After every handler
 // the chart is laid out as the window would paint it, and what the layout
-// gives to draw must stay within the rectangle the series are clipped to.
+// gives to draw must stay within the rectangle the series are clipped to;
+// and the evaluation that the window and the batch driver show, of the last
+// tick that ran through, must hold no infinity or NaN.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <exception>
 #include <string>
@@ -20,6 +23,7 @@
 #include "guard.hpp"
 #include "session.hpp"
 #include "chart_layout.hpp"
+#include "evaluation_tracker.hpp"
 
 namespace tarvinel::fuzz {
 namespace {
@@ -45,7 +49,7 @@ public:
 
     void run()
     {
-        guarded([&] { session_.simulator.FormCreate(); });
+        if (guarded([&] { session_.simulator.FormCreate(); })) evaluation_.afterReset();
         int ticks = 0;
         while (input_.remaining_bytes() > 0 && ticks < kMaxTicks) {
             switch (input_.ConsumeIntegralInRange<int>(0, 9)) {
@@ -58,12 +62,17 @@ public:
             case 4: guarded([&] { session_.form.checkModeButton(Irrigation::Border); }); break;
             case 5: guarded([&] { session_.simulator.Button1Click(); }); break;
             case 6: guarded([&] { session_.simulator.Button2Click(); }); break;
-            case 7: guarded([&] { session_.simulator.Button3Click(); }); break;
+            case 7:
+                if (guarded([&] { session_.simulator.Button3Click(); })) evaluation_.afterReset();
+                break;
             default: {
                 // Timer periods pass; each runs a tick while the timer is on.
                 const int periods = input_.ConsumeIntegralInRange<int>(1, 8);
                 for (int i = 0; i < periods && ticks < kMaxTicks; ++i, ++ticks) {
-                    if (session_.form.timerEnabled()) guarded([&] { session_.simulator.Timer1Timer(); });
+                    if (session_.form.timerEnabled() && guarded([&] { session_.simulator.Timer1Timer(); })) {
+                        evaluation_.afterTick(session_.state, session_.chart, session_.form);
+                        checkEvaluation();
+                    }
                 }
             }
             }
@@ -78,10 +87,12 @@ private:
 
     EditBox box() { return static_cast<EditBox>(input_.ConsumeIntegralInRange<int>(0, 7)); }
 
+    // Runs a handler in the guard and checks what it left; returns whether
+    // it ran through.
     template <typename Handler>
-    void guarded(Handler handler)
+    bool guarded(Handler handler)
     {
-        runGuarded(handler, [this](const std::exception& error) {
+        const bool ran = runGuarded(handler, [this](const std::exception& error) {
             const auto* own = dynamic_cast<const Error*>(&error);
             if (own == nullptr) fail(std::string("a handler raised ") + error.what());
             if (!bench::isKnownError(*own, session_.form)) {
@@ -96,6 +107,14 @@ private:
             fail("the fixed series lost their points");
         }
         checkLayout();
+        return ran;
+    }
+
+    void checkEvaluation()
+    {
+        for (const auto& value : evaluation_.figures().values()) {
+            if (value && !std::isfinite(*value)) fail("a figure of the evaluation is not finite");
+        }
     }
 
     // The chart's usual size in the window.
@@ -123,6 +142,7 @@ private:
     HeadlessSession session_;
     ChartLayout layout_;
     FixedMetrics metrics_;
+    EvaluationTracker evaluation_;
 };
 
 }  // namespace
