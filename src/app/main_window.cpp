@@ -100,6 +100,7 @@ MainWindow::MainWindow(SimulationCore& core, ErrorReporter reporter, QWidget* pa
     buildLayout();
     wireEvents();
     installShortcuts();
+    watchTyping();
 }
 
 void MainWindow::installShortcuts()
@@ -115,10 +116,63 @@ MainWindow::~MainWindow() = default;
 template <class Handler>
 void MainWindow::guarded(Handler handler, Origin origin)
 {
-    const bool ran = runGuarded(handler, [this, origin](const std::exception& error) { report(error, origin); });
-    // A tick that succeeds, or anything the user does, ends the silence
-    // about a repeated failure of the tick.
-    if (ran) lastTickFailure_.reset();
+    const bool ran = runGuarded(handler, [this, origin](const std::exception& error) { failed(error, origin); });
+    if (ran) {
+        // A tick that succeeds, or anything the user does, ends the silence
+        // about a repeated failure of the tick.
+        lastTickFailure_.reset();
+        // A tick or a start-up that ran through read every box.
+        if (origin != Origin::User) {
+            holdBack_->drop();
+            marks_->clearAll();
+        }
+    } else if (origin != Origin::User) {
+        // The boxes read before the refused one converted.
+        marks_->refresh();
+    }
+}
+
+void MainWindow::failed(const std::exception& error, Origin origin)
+{
+    const auto* own = dynamic_cast<const Error*>(&error);
+    const std::optional<EditBox> refused = origin == Origin::User ? std::nullopt : sim_.refusedBox();
+    if (own != nullptr && refused) {
+        const std::string message = reportMessage(error);
+        marks_->mark(*refused, QString::fromStdString(message));
+        // While the user types in the very box refused, a box opened now
+        // would take the next keystrokes: the report waits for a pause.
+        QLineEdit* box = edits_[static_cast<std::size_t>(*refused)];
+        if (origin == Origin::Timer && box->hasFocus() && !reporting_ && lastTickFailure_ != message) {
+            holdBack_->hold(*own, box);
+            return;
+        }
+    }
+    holdBack_->drop();
+    report(error, origin);
+}
+
+void MainWindow::watchTyping()
+{
+    std::array<QString, kEditBoxCount> tooltips;
+    for (std::size_t i = 0; i < kEditBoxCount; ++i) tooltips[i] = edits_[i]->toolTip();
+    marks_ = std::make_unique<RefusedBoxMarks>(edits_, tooltips);
+    // A held failure is reported when its time comes if the box's text is
+    // still refused then: the timer may have stopped meanwhile.
+    holdBack_ = new ReportHoldBack(
+        [this](const Error& error, const QLineEdit* box) {
+            if (box != nullptr && !readRefusal(box->text().toStdString())) return;
+            report(error, Origin::Timer);
+        },
+        this);
+    for (std::size_t i = 0; i < kParameterBoxCount; ++i) {
+        const auto box = static_cast<EditBox>(i);
+        QLineEdit* edit = edits_[i];
+        connect(edit, &QLineEdit::textEdited, this, [this, edit] { holdBack_->typed(edit); });
+        connect(edit, &QLineEdit::textChanged, this, [this, box] {
+            if (marks_->isMarked(box)) marks_->refresh();
+        });
+    }
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget*) { holdBack_->left(old); });
 }
 
 // The reporting policy, all of it here: one box at a time, and a tick that
@@ -257,10 +311,12 @@ void MainWindow::wireEvents()
 
 void MainWindow::create()
 {
-    guarded([this] {
-        sim_.FormCreate();
-        evaluation_->resetRanThrough();
-    });
+    guarded(
+        [this] {
+            sim_.FormCreate();
+            evaluation_->resetRanThrough();
+        },
+        Origin::Create);
 }
 
 void MainWindow::runTick()
@@ -315,6 +371,8 @@ void MainWindow::keyPressEvent(QKeyEvent* event)
     if (auto* button = qobject_cast<QPushButton*>(focusWidget())) {
         button->click();
     } else {
+        // Enter in a box whose report is held back ends the wait first.
+        holdBack_->flush();
         button1_->click();
     }
 }

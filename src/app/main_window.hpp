@@ -8,12 +8,15 @@
 
 #include <QWidget>
 #include <array>
+#include <chrono>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "form_port.hpp"
+#include "refused_text.hpp"
 #include "session.hpp"
 #include "simulator.hpp"
 
@@ -52,6 +55,8 @@ public:
     void checkModeButton(Irrigation mode) override;
 
     [[nodiscard]] Simulator& simulator() noexcept { return sim_; }
+    // How long a pause in typing lets a held report through (tests shorten it).
+    void setReportPause(std::chrono::milliseconds pause) { holdBack_->setPause(pause); }
     [[nodiscard]] QTimer& timer() noexcept { return *timer1_; }
 
 protected:
@@ -63,19 +68,26 @@ private:
     // F1 opens the About box, Ctrl+Q closes the window; neither is a
     // control of the layout nor runs a handler of the simulation.
     void installShortcuts();
-    // Where a handler's run comes from: what the user did, or the timer.
-    enum class Origin { User, Timer };
+    // Where a handler's run comes from: what the user did, the creation of
+    // the window, or the timer.
+    enum class Origin { User, Create, Timer };
     // Runs one handler inside the handlers' guard; an error that escapes it
     // is reported as the policy of `report` says.
     template <class Handler>
     void guarded(Handler handler, Origin origin = Origin::User);
     void report(const std::exception& error, Origin origin);
+    // A handler failed: marks a refused box, then reports the error, or
+    // holds the report back while the user types in that box.
+    void failed(const std::exception& error, Origin origin);
+    void watchTyping();
 
     SimulationCore& core_;
     Simulator sim_;
     ErrorReporter reporter_;
     bool reporting_ = false;                      // an error box is open
     std::optional<std::string> lastTickFailure_;  // the report of the failing tick, shown once
+    std::unique_ptr<RefusedBoxMarks> marks_;      // boxes whose text was refused
+    ReportHoldBack* holdBack_ = nullptr;          // a tick's report held while the user types
 
     std::array<QLineEdit*, kEditBoxCount> edits_{};
     QPushButton* button1_ = nullptr;

@@ -11,15 +11,23 @@
 
 namespace tarvinel {
 
+namespace {
+
+// Only the model's own errors carry a kind; anything else that escapes (an
+// allocation failure, say) is reported under the plain name.
+std::string_view kindOf(const std::exception& error)
+{
+    const auto* own = dynamic_cast<const Error*>(&error);
+    return own != nullptr ? kindName(own->kind()) : "Exception";
+}
+
+}  // namespace
+
 template <class Handler>
 void BatchRunner::guarded(Handler handler)
 {
-    runGuarded(handler, [this](const std::exception& error) {
-        // Only the model's own errors carry a kind; anything else that
-        // escapes (an allocation failure, say) is reported under the plain name.
-        const auto* own = dynamic_cast<const Error*>(&error);
-        out_ << errorLine(own != nullptr ? kindName(own->kind()) : "Exception", reportMessage(error)) << '\n';
-    });
+    runGuarded(handler,
+               [this](const std::exception& error) { out_ << errorLine(kindOf(error), reportMessage(error)) << '\n'; });
 }
 
 void BatchRunner::start()
@@ -33,6 +41,7 @@ void BatchRunner::start()
 void BatchRunner::run(std::span<const ScriptCommand> commands)
 {
     for (const ScriptCommand& command : commands) execute(command);
+    endTickFailure();
 }
 
 void BatchRunner::execute(const ScriptCommand& command)
@@ -75,7 +84,8 @@ void BatchRunner::wait(std::uint32_t periods)
     // A disabled timer runs no tick, and nothing but a click enables it
     // again, so the periods left after the run stops would pass unseen.
     for (std::uint32_t i = 0; i < periods && session_.form.timerEnabled(); ++i) {
-        guarded([this] { tick(); });
+        const bool ran = runGuarded([this] { tick(); }, [this](const std::exception& error) { tickFailed(error); });
+        if (ran) endTickFailure();
     }
 }
 
@@ -86,12 +96,48 @@ void BatchRunner::tick()
     evaluation_.afterTick(session_.state, session_.chart, session_.form);
 }
 
+// A failing tick leaves the timer on, and a text left wrong makes every
+// later tick fail the same way: a wait of a million periods would print a
+// million equal lines. The first is printed; the rest are counted.
+void BatchRunner::tickFailed(const std::exception& error)
+{
+    const std::string_view kind = kindOf(error);
+    std::string message = reportMessage(error);
+    if (tickFailure_ && tickFailure_->kind == kind && tickFailure_->message == message) {
+        ++tickFailure_->ticks;
+        return;
+    }
+    endTickFailure();
+    out_ << errorLine(kind, message) << '\n';
+    tickFailure_ = TickFailure{std::string(kind), std::move(message), 1};
+}
+
+// A tick ran through, another failure came, or the script ended: the count
+// of a failure that repeated is printed.
+void BatchRunner::endTickFailure()
+{
+    if (tickFailure_ && tickFailure_->ticks > 1)
+        out_ << repeatedLine(tickFailure_->kind, tickFailure_->message, tickFailure_->ticks) << '\n';
+    tickFailure_.reset();
+}
+
 std::string errorLine(std::string_view kind, std::string_view message)
 {
     JsonWriter json;
     json.beginObject().key("error").beginObject();
     json.key("kind").string(kind);
     json.key("message").string(message);
+    json.endObject().endObject();
+    return json.text();
+}
+
+std::string repeatedLine(std::string_view kind, std::string_view message, std::uint64_t ticks)
+{
+    JsonWriter json;
+    json.beginObject().key("repeated").beginObject();
+    json.key("kind").string(kind);
+    json.key("message").string(message);
+    json.key("ticks").integer(static_cast<std::int64_t>(ticks));
     json.endObject().endObject();
     return json.text();
 }

@@ -5,6 +5,8 @@
 // box, and the script goes on.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <ostream>
 #include <span>
 #include <string>
@@ -27,6 +29,8 @@ public:
 
     // The window's creation: FormCreate, guarded.
     void start();
+    // Runs the script; at its end, says how many ticks a failure that was
+    // still repeating had ended.
     void run(std::span<const ScriptCommand> commands);
     void execute(const ScriptCommand& command);
 
@@ -42,14 +46,29 @@ private:
     void click(ClickTarget target);
     void wait(std::uint32_t periods);
     void tick();
+    void tickFailed(const std::exception& error);
+    void endTickFailure();
 
     std::ostream& out_;
     HeadlessSession session_;
     EvaluationTracker evaluation_;
+    // A tick that keeps failing for the same reason is printed once, as the
+    // window shows it once: the line printed, and how many consecutive
+    // ticks have failed so since.
+    struct TickFailure {
+        std::string kind;
+        std::string message;
+        std::uint64_t ticks = 0;
+    };
+    std::optional<TickFailure> tickFailure_;
 };
 
 // {"error":{"kind":KIND,"message":MESSAGE}}, without a line end.
 [[nodiscard]] std::string errorLine(std::string_view kind, std::string_view message);
+
+// {"repeated":{"kind":KIND,"message":MESSAGE,"ticks":N}}, without a line
+// end: the error printed before ended N consecutive ticks in all.
+[[nodiscard]] std::string repeatedLine(std::string_view kind, std::string_view message, std::uint64_t ticks);
 
 // What `show` prints, without a line end: the output boxes, whether Timer1
 // runs, the checked mode button (null before start-up checked one), every

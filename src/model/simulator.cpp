@@ -5,10 +5,39 @@
 #include "real.hpp"
 #include "chart.hpp"
 #include "conversions.hpp"
+#include "guard.hpp"
 
 namespace tarvinel {
 
-double Simulator::readFloat(EditBox box) const { return store(StrToFloat(form_.text(box))); }
+double readNumber(std::string_view text) { return store(StrToFloat(text)); }
+
+std::optional<Error> readRefusal(std::string_view text)
+{
+    std::optional<Error> refusal;
+    runGuarded([&] { (void)readNumber(text); },
+               [&](const std::exception& error) {
+                   if (const auto* own = dynamic_cast<const Error*>(&error)) refusal = *own;
+               });
+    return refusal;
+}
+
+// Every read of a box names the box while it converts: a text that does not
+// convert (or overflows a double) ends the handler with the box still named.
+double Simulator::readFloat(EditBox box)
+{
+    reading_ = box;
+    const double value = readNumber(form_.text(box));
+    reading_.reset();
+    return value;
+}
+
+std::int32_t Simulator::readInt(EditBox box)
+{
+    reading_ = box;
+    const std::int32_t value = StrToInt(form_.text(box));
+    reading_.reset();
+    return value;
+}
 
 // The infiltration and advance curves, in the order of their boxes on the window.
 void Simulator::readCurves()
@@ -54,8 +83,8 @@ void Simulator::FormCreate()
     chart_.Series1.Clear();
     chart_.Series2.Clear();
     chart_.Series3.AddXY(0.0, -s_.IRN);
-    chart_.Series3.AddXY(StrToInt(form_.text(kBoxL)), -s_.IRN);
-    chart_.BottomAxis.setMaximum(StrToInt(form_.text(kBoxL)));
+    chart_.Series3.AddXY(readInt(kBoxL), -s_.IRN);
+    chart_.BottomAxis.setMaximum(readInt(kBoxL));
     chart_.LeftAxis.setMinimum(store(Real(-2.0) * s_.IRN));
     s_.Clock = 0.0;
     s_.ReqTime = 0.0;

@@ -5,14 +5,27 @@
 // the guard around the handlers (the handlers catch nothing).
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
+#include "errors.hpp"
 #include "form_port.hpp"
 #include "sim_state.hpp"
 
 namespace tarvinel {
 
 class Chart;
+
+// A box's text as the handlers read a number: StrToFloat, then stored into a
+// double, which can overflow.
+[[nodiscard]] double readNumber(std::string_view text);
+
+// The error that reading `text` as a number raises, or nothing when it
+// converts. For the window, which marks a refused box until its text
+// converts; the handlers themselves never ask.
+[[nodiscard]] std::optional<Error> readRefusal(std::string_view text);
 
 class Simulator {
 public:
@@ -33,8 +46,15 @@ public:
     void RadioButton2Click() { tarvinel::RadioButton2Click(s_); }  // "Faixa"
     void Edit3Change() {}                                          // typing into IRN takes effect at the next tick
 
+    // After FormCreate or the tick failed: the box whose text it was reading
+    // then, when the text did not convert (or overflowed a double); empty
+    // when it failed elsewhere. Nothing in the model reads it; the window
+    // marks that box for the user.
+    [[nodiscard]] std::optional<EditBox> refusedBox() const noexcept { return reading_; }
+
 private:
-    [[nodiscard]] double readFloat(EditBox box) const;
+    [[nodiscard]] double readFloat(EditBox box);
+    [[nodiscard]] std::int32_t readInt(EditBox box);
     void readCurves();
     void advanceClock();
     void placeRequiredDepthLine();
@@ -44,7 +64,8 @@ private:
     SimState& s_;
     Chart& chart_;
     FormPort& form_;
-    std::string shown_;  // the text of the last number shown, its storage reused
+    std::string shown_;               // the text of the last number shown, its storage reused
+    std::optional<EditBox> reading_;  // the box being read, while it converts
 };
 
 }  // namespace tarvinel

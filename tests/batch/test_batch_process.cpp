@@ -281,3 +281,27 @@ TEST_F(BatchProcess, TheCommandLineIsCheckedFirst)
 }
 
 }  // namespace
+
+namespace {
+
+// The README's lesson run under a decimal point without the option that
+// makes its commas read: every one of its two million ticks fails at the
+// same text, and the output says so in a few lines, not in millions.
+TEST_F(BatchProcess, TheLessonUnderADecimalPointPrintsAFewLines)
+{
+    const Outcome result = run(readFile(TARVINEL_LESSON), {"--decimal-separator", "."});
+    EXPECT_EQ(result.status, 0);
+    const std::vector<std::string> out = lines(result.out);
+    ASSERT_EQ(out.size(), 7U) << result.out.substr(0, 2000);
+    const std::string refused =
+        R"({"error":{"kind":"EConvertError","message":"'5,5' is not a valid floating point value."}})";
+    EXPECT_EQ(out[0], refused);  // the start-up
+    EXPECT_EQ(out[1], refused);  // the first tick, and every tick after it
+    for (std::size_t i = 2; i < 6; ++i) EXPECT_TRUE(parseObject(out[i]).contains("boxes")) << out[i];
+    // Two waits of a million periods and two of twelve, the first tick
+    // printed above among them.
+    EXPECT_EQ(out[6], R"({"repeated":{"kind":"EConvertError","message":"'5,5' is not a valid floating point value.",)"
+                      R"("ticks":2000024}})");
+}
+
+}  // namespace

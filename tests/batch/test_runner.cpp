@@ -126,14 +126,44 @@ TEST_F(BatchRunnerTest, AFailingStartUpIsReportedAndTheScriptGoesOn)
     EXPECT_EQ(state["Clock"].toDouble(), 2.0 / 12.0);
 }
 
-TEST_F(BatchRunnerTest, EachFailingTickPrintsOneErrorLine)
+// A tick that keeps failing for the same reason prints its error once, and
+// how many ticks it ended once it stops: when a tick runs through, another
+// failure comes, or the script ends.
+TEST_F(BatchRunnerTest, ATickFailingAgainAndAgainPrintsOneErrorAndItsCount)
 {
+    const std::string x =
+        "{\"error\":{\"kind\":\"EConvertError\",\"message\":\"'x' is not a valid floating point value.\"}}\n";
+    const std::string y =
+        "{\"error\":{\"kind\":\"EConvertError\",\"message\":\"'y' is not a valid floating point value.\"}}\n";
+    const auto repeated = [](const char* text, int ticks) {
+        return std::string("{\"repeated\":{\"kind\":\"EConvertError\",\"message\":\"'") + text +
+               "' is not a valid floating point value.\",\"ticks\":" + std::to_string(ticks) + "}}\n";
+    };
+    struct Case {
+        const char* name;
+        const char* script;
+        std::string expected;
+    };
+    const std::array<Case, 5> cases{{
+        {"ended by a good tick", "set v x\nclick INICIAR\nwait 3\nset v 100\nwait 1\n", x + repeated("x", 3)},
+        {"a single failure has no count", "set v x\nclick INICIAR\nwait 1\nset v 100\nwait 1\n", x},
+        {"ended by the script's end", "set v x\nclick INICIAR\nwait 1000\n", x + repeated("x", 1000)},
+        {"ended by another failure", "set v x\nclick INICIAR\nwait 2\nset v y\nwait 2\n",
+         x + repeated("x", 2) + y + repeated("y", 2)},
+        // A stop and a start are no tick that runs through.
+        {"across PARAR and INICIAR", "set v x\nclick INICIAR\nwait 2\nclick PARAR\nclick INICIAR\nwait 2\n",
+         x + repeated("x", 4)},
+    }};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        out.str("");
+        BatchRunner runner(out);
+        runner.start();
+        EXPECT_EQ(runScript(runner, c.script), c.expected);
+    }
     BatchRunner runner(out);
     runner.start();
-    const std::string output = runScript(runner, "set v x\nclick INICIAR\nwait 3\nset v 100\nwait 1\n");
-    const std::string error =
-        "{\"error\":{\"kind\":\"EConvertError\",\"message\":\"'x' is not a valid floating point value.\"}}\n";
-    EXPECT_EQ(output, error + error + error);
+    runScript(runner, "set v x\nclick INICIAR\nwait 3\nset v 100\nwait 1\n");
     EXPECT_EQ(runner.state().Clock, 2.0 / 12.0);  // only the last tick advanced the clock
 }
 
@@ -319,7 +349,7 @@ TEST_F(BatchRunnerTest, EveryShowCarriesTheEvaluationOfTheLastGoodTick)
         std::istringstream lines(runScript(runner, c.script));
         std::vector<QJsonObject> shown;
         for (std::string line; std::getline(lines, line);) {
-            if (line.rfind("{\"error\"", 0) == 0) continue;
+            if (line.find("\"boxes\":") == std::string::npos) continue;  // an error or its count
             shown.push_back(parseObject(line));
             // The evaluation is the line's last member, "final" its first,
             // then the figures in the panel's order.
