@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots: the window under Xvfb, one picture five
-# minutes into a furrow irrigation, and one at 52 minutes, during the
+# minutes into a furrow irrigation, and one at 53 minutes, during the
 # recession, beside a border strip on the same soil kept for comparison.
 # Needs xvfb, xdotool and imagemagick (apt-get install xvfb xdotool imagemagick).
 set -euo pipefail
@@ -50,5 +50,5 @@ speed 100
 sulco
 nova
 iniciar
-sleep 31.2  # about 52 minutes in: the recession running down the run
+sleep 31.2  # about 53 minutes in: the recession running down the run
 import -window "$win" "$out/window-recession.png"
