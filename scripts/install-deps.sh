@@ -5,12 +5,13 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ make pkg-config
-  qt6-base-dev libgl-dev
+  qt6-base-dev qt6-svg-dev libgl-dev
   libgtest-dev googletest libbenchmark-dev
   libclang-rt-14-dev
   fonts-wine fonts-dejavu-core
   locales
   desktop-file-utils appstream man-db
+  poppler-utils
 )
 # libclang-rt-14-dev brings LLVM's FuzzedDataProvider.h, with which the
 # tests replay the fuzz corpora.

@@ -19,8 +19,6 @@ const char* const kKeepHint =
     "tracejadas no diagrama e seus números na segunda coluna da avaliação.";
 const char* const kClearHint = "Remove a irrigação fixada do gráfico, do diagrama e da avaliação.";
 
-std::string_view modeCaption(Irrigation mode) { return mode == Irrigation::Furrow ? "Sulco" : "Faixa"; }
-
 }  // namespace
 
 EvaluationView::EvaluationView(const SimulationCore& core, const FormPort& form, ChartWidget& chart, QWidget& window,
@@ -69,16 +67,8 @@ void EvaluationView::toggleKept()
 
 void EvaluationView::show()
 {
-    const ProfileFigures& figures = tracker_.figures();
-    content_.current = figures.values();
-    content_.final = figures.final;
     const KeptRun* kept = tracker_.kept();
-    if (kept != nullptr) {
-        content_.kept = KeptFigures{kept->figures.values(), kept->figures.final, modeCaption(kept->mode), kept->Clock};
-    } else {
-        content_.kept.reset();
-    }
-    panel_->setContent(content_);
+    panel_->setContent(panelContent(tracker_));
     diagram_->setInput(tracker_.diagram());
 
     chart_.setReference(kept != nullptr ? std::optional(kept->chartReference()) : std::nullopt);

@@ -18,6 +18,7 @@
 #include "evaluation_panel_layout.hpp"
 #include "evaluation_tracker.hpp"
 #include "form_port.hpp"
+#include "lesson_picture.hpp"
 #include "session.hpp"
 
 class QPushButton;
@@ -33,10 +34,11 @@ class EvaluationView final : public QObject {
     Q_OBJECT
 
 public:
-    // Where the additions stand in the window, clear of every control of
-    // the layout and of the note at the bottom.
-    static constexpr QRect kDiagramPlace{207, 545, 951, 170};  // below the chart, on its columns
-    static constexpr QRect kPanelPlace{600, 5, 630, 135};      // right of the output boxes, above the chart
+    // Where the additions stand in the window, clear of every control
+    // of the layout and of the note at the bottom; an exported picture puts
+    // them at the same places.
+    static constexpr QRect kDiagramPlace = lesson_places::kDiagram;  // below the chart, on its columns
+    static constexpr QRect kPanelPlace = lesson_places::kPanel;      // right of the output boxes, above the chart
     static constexpr QRect kKeepButtonPlace{8, 455, 193, 25};  // below the parameter boxes
 
     // Builds the additions as children of `window`, the button's tab stop
@@ -65,7 +67,6 @@ private:
     const FormPort& form_;
     ChartWidget& chart_;
     EvaluationTracker tracker_;
-    EvaluationPanelContent content_;
     DiagramWidget* diagram_ = nullptr;
     EvaluationPanelWidget* panel_ = nullptr;
     QPushButton* keepButton_ = nullptr;

@@ -2,8 +2,6 @@
 // number format from the user's regional settings, the window with its
 // creation handler, the event loop.
 #include <QApplication>
-#include <QFont>
-#include <QFontDatabase>
 #include <QScreen>
 
 #include "app_identity.hpp"
@@ -11,28 +9,8 @@
 #include "session.hpp"
 #include "error_box.hpp"
 #include "system_locale.hpp"
+#include "window_font.hpp"
 #include "window_options.hpp"
-
-namespace {
-
-// Tahoma, 11 pixels high, where the system has it: installed as a font, or
-// as the copy Debian's fonts-wine keeps outside the font path. A close
-// sans-serif font elsewhere.
-QFont windowFont()
-{
-    const QString family = QStringLiteral("Tahoma");
-    if (!QFontDatabase::families().contains(family)) {
-        for (const char* file : {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"}) {
-            QFontDatabase::addApplicationFont(QString::fromUtf8(file));
-        }
-    }
-    QFont font(family);
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(11);
-    return font;
-}
-
-}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -45,7 +23,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     if (const auto status = tarvinel::refuseUnknownArguments(QCoreApplication::arguments())) return *status;
     tarvinel::setApplicationIdentity();
-    QApplication::setFont(windowFont());
+    QApplication::setFont(tarvinel::windowFont());
 
     tarvinel::loadSystemNumberFormat();
     tarvinel::NumberFormatRefresher refresher;

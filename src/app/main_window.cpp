@@ -18,6 +18,7 @@
 #include "chart_widget.hpp"
 #include "error_report.hpp"
 #include "evaluation_view.hpp"
+#include "export_view.hpp"
 #include "guard.hpp"
 
 namespace tarvinel {
@@ -111,7 +112,12 @@ void MainWindow::installShortcuts()
     connect(quit, &QShortcut::activated, this, &QWidget::close);
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // Closing the window moves the application's focus while the QWidget
+    // base is torn down; by then this object is no longer a MainWindow.
+    disconnect(focusWatch_);
+}
 
 template <class Handler>
 void MainWindow::guarded(Handler handler, Origin origin)
@@ -172,7 +178,8 @@ void MainWindow::watchTyping()
             if (marks_->isMarked(box)) marks_->refresh();
         });
     }
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget*) { holdBack_->left(old); });
+    focusWatch_ = connect(qApp, &QApplication::focusChanged, this,
+                          [this](QWidget* old, QWidget*) { holdBack_->left(old); });
 }
 
 // The reporting policy, all of it here: one box at a time, and a tick that
@@ -277,6 +284,7 @@ void MainWindow::buildLayout()
 
     // The additions, their tab stop after the layout's last.
     evaluation_ = new EvaluationView(core_, *this, *chart1_, *this, tabOrder.back());
+    export_ = new ExportView(core_, *this, evaluation_->tracker(), *chart1_, *this, &evaluation_->keepButton());
 
     // The timer is enabled as the window is built; the creation handler
     // stops it before any tick can run.

@@ -30,6 +30,7 @@ namespace tarvinel {
 
 class ChartWidget;
 class EvaluationView;
+class ExportView;
 
 class MainWindow final : public QWidget, public FormPort {
     Q_OBJECT
@@ -58,6 +59,7 @@ public:
     // How long a pause in typing lets a held report through (tests shorten it).
     void setReportPause(std::chrono::milliseconds pause) { holdBack_->setPause(pause); }
     [[nodiscard]] QTimer& timer() noexcept { return *timer1_; }
+    [[nodiscard]] ExportView& exportView() noexcept { return *export_; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -88,6 +90,7 @@ private:
     std::optional<std::string> lastTickFailure_;  // the report of the failing tick, shown once
     std::unique_ptr<RefusedBoxMarks> marks_;      // boxes whose text was refused
     ReportHoldBack* holdBack_ = nullptr;          // a tick's report held while the user types
+    QMetaObject::Connection focusWatch_;          // leaving a box lets its held report through
 
     std::array<QLineEdit*, kEditBoxCount> edits_{};
     QPushButton* button1_ = nullptr;
@@ -100,6 +103,8 @@ private:
     // The diagram, the evaluation panel and the button that keeps a run,
     // beside the controls of the layout.
     EvaluationView* evaluation_ = nullptr;
+    // Export for lessons: the picture, the data and the report.
+    ExportView* export_ = nullptr;
 };
 
 }  // namespace tarvinel

@@ -10,12 +10,20 @@
 #include <string_view>
 #include <vector>
 
+#include <QFont>
+#include <QGuiApplication>
+#include <memory>
+#include <optional>
+#include <variant>
+
 #include "command_line.hpp"
+#include "lesson_files.hpp"
 #include "runner.hpp"
 #include "script.hpp"
 #include "number_format.hpp"
 #include "system_locale.hpp"
 #include "tarvinel_version.hpp"
+#include "window_font.hpp"
 
 namespace {
 
@@ -42,6 +50,43 @@ int readFile(const std::string& path, std::string& text)
     std::fclose(file);
     return error;
 }
+
+bool writesFiles(const tarvinel::Script& script)
+{
+    for (const tarvinel::ScriptCommand& command : script.commands) {
+        if (std::holds_alternative<tarvinel::SaveCommand>(command) ||
+            std::holds_alternative<tarvinel::RecordCommand>(command))
+            return true;
+    }
+    return false;
+}
+
+// Qt's own notes (a runtime folder not set, a font not found) are no
+// business of a script's reader: the driver's standard error carries its
+// own messages. Qt's critical and fatal messages still come through.
+void quietQtNotes(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg) std::cerr << qPrintable(qFormatLogMessage(type, context, message)) << '\n';
+}
+
+// Pictures are drawn by Qt GUI on its offscreen platform, which needs no
+// display whatever the environment names. Only a script that writes files
+// pays for starting it.
+struct Drawing {
+    Drawing()
+    {
+        qInstallMessageHandler(quietQtNotes);
+        static char name[] = "tarvinel-batch";
+        static char platformOption[] = "-platform";
+        static char platform[] = "offscreen";
+        static char* argv[] = {name, platformOption, platform, nullptr};
+        static int argc = 3;
+        application = std::make_unique<QGuiApplication>(argc, argv);
+        files = std::make_unique<tarvinel::LessonFiles>(tarvinel::windowFont());
+    }
+    std::unique_ptr<QGuiApplication> application;
+    std::unique_ptr<tarvinel::LessonFiles> files;
+};
 
 }  // namespace
 
@@ -103,7 +148,9 @@ int main(int argc, char** argv)
         return kNothingRun;
     }
 
-    BatchRunner runner(std::cout);
+    std::optional<Drawing> drawing;
+    if (writesFiles(script)) drawing.emplace();
+    BatchRunner runner(std::cout, drawing ? drawing->files.get() : nullptr);
     runner.start();
     runner.run(script.commands);
     std::cout.flush();

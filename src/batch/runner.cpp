@@ -1,7 +1,9 @@
 #include "runner.hpp"
 
 #include <cstdint>
+#include <cstdio>
 #include <exception>
+#include <system_error>
 #include <type_traits>
 
 #include "json_writer.hpp"
@@ -58,6 +60,8 @@ void BatchRunner::execute(const ScriptCommand& command)
             runner.out_ << showLine(runner.state(), runner.chart(), runner.form(), runner.evaluation_.figures())
                         << '\n';
         }
+        void operator()(const SaveCommand& c) const { runner.save(c.path, c.format); }
+        void operator()(const RecordCommand& c) const { runner.record(c.folder); }
     };
     std::visit(Visitor{*this}, command);
 }
@@ -86,7 +90,50 @@ void BatchRunner::wait(std::uint32_t periods)
     for (std::uint32_t i = 0; i < periods && session_.form.timerEnabled(); ++i) {
         const bool ran = runGuarded([this] { tick(); }, [this](const std::exception& error) { tickFailed(error); });
         if (ran) endTickFailure();
+        // A frame shows what the window shows after the tick, whether it
+        // ran through or not.
+        if (recording_) recordFrame();
     }
+}
+
+bool BatchRunner::save(const std::string& path, ExportFormat format)
+{
+    try {
+        if (writer_ == nullptr) throw ExportError(path, "this driver writes no files");
+        writer_->write(LessonSource{session_.state, session_.chart, session_.form, evaluation_}, path, format);
+        return true;
+    } catch (const ExportError& error) {
+        out_ << errorLine("EWriteError", error.what()) << '\n';
+        return false;
+    }
+}
+
+void BatchRunner::record(const std::optional<std::string>& folder)
+{
+    recording_.reset();
+    if (!folder) return;
+    std::error_code error;
+    std::filesystem::create_directories(*folder, error);
+    if (error) {
+        out_ << errorLine("EWriteError", ExportError(*folder, error.message()).what()) << '\n';
+        return;
+    }
+    recording_ = Recording{*folder, 0};
+}
+
+// A frame that cannot be written ends the recording: its error is printed
+// once, not once a tick.
+void BatchRunner::recordFrame()
+{
+    ++recording_->frames;
+    if (!save((recording_->folder / frameName(recording_->frames)).string(), ExportFormat::Png)) recording_.reset();
+}
+
+std::string frameName(std::uint64_t number)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, "frame-%05llu.png", static_cast<unsigned long long>(number));
+    return name;
 }
 
 // The tick, and the evaluation of what it left when it ran through.
@@ -143,8 +190,6 @@ std::string repeatedLine(std::string_view kind, std::string_view message, std::u
 }
 
 namespace {
-
-std::string_view captionOf(Irrigation mode) { return mode == Irrigation::Furrow ? "Sulco" : "Faixa"; }
 
 // Every field by its name, in the order of declaration: reals as numbers,
 // the station as an integer, the mode as "Furrow" or "Border".
@@ -205,7 +250,7 @@ void writeShown(JsonWriter& json, const SimState& state, const Chart& chart, con
     json.key("running").boolean(form.timerEnabled());
     json.key("mode");
     if (const auto mode = form.checkedMode()) {
-        json.string(captionOf(*mode));
+        json.string(modeCaption(*mode));
     } else {
         json.null();
     }

@@ -2,10 +2,13 @@
 // chart, a headless form and the very handlers the window runs), driven by a
 // script. Every handler runs inside the handlers' guard, as in the window:
 // an error that escapes it is printed as one JSON line instead of shown in a
-// box, and the script goes on.
+// box, and the script goes on. Files are written by a LessonWriter, the
+// window's own; a file that cannot be written is printed as an EWriteError
+// line, and the script goes on.
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <ostream>
 #include <span>
@@ -14,6 +17,7 @@
 
 #include "evaluation.hpp"
 #include "evaluation_tracker.hpp"
+#include "lesson_source.hpp"
 #include "script.hpp"
 #include "session.hpp"
 
@@ -22,8 +26,10 @@ namespace tarvinel {
 class BatchRunner {
 public:
     // The form starts as the layout leaves the window: the default texts,
-    // the timer enabled, no mode button checked. Nothing runs yet.
-    explicit BatchRunner(std::ostream& out) : out_(out) {}
+    // the timer enabled, no mode button checked. Nothing runs yet. `save`
+    // and `record` write through `writer`, which must outlive the runner;
+    // without one they print an EWriteError line.
+    explicit BatchRunner(std::ostream& out, LessonWriter* writer = nullptr) : out_(out), writer_(writer) {}
     BatchRunner(const BatchRunner&) = delete;
     BatchRunner& operator=(const BatchRunner&) = delete;
 
@@ -48,8 +54,14 @@ private:
     void tick();
     void tickFailed(const std::exception& error);
     void endTickFailure();
+    // Writes the window as it stands; false, with the error printed, when
+    // the file could not be written.
+    bool save(const std::string& path, ExportFormat format);
+    void record(const std::optional<std::string>& folder);
+    void recordFrame();
 
     std::ostream& out_;
+    LessonWriter* writer_;
     HeadlessSession session_;
     EvaluationTracker evaluation_;
     // A tick that keeps failing for the same reason is printed once, as the
@@ -61,7 +73,16 @@ private:
         std::uint64_t ticks = 0;
     };
     std::optional<TickFailure> tickFailure_;
+    // While recording: the folder and the number of the last frame.
+    struct Recording {
+        std::filesystem::path folder;
+        std::uint64_t frames = 0;
+    };
+    std::optional<Recording> recording_;
 };
+
+// The name of a recording's frame: frame-00001.png for the first.
+[[nodiscard]] std::string frameName(std::uint64_t number);
 
 // {"error":{"kind":KIND,"message":MESSAGE}}, without a line end.
 [[nodiscard]] std::string errorLine(std::string_view kind, std::string_view message);

@@ -108,6 +108,23 @@ LineResult parseShow(std::string_view rest, bool hasRest)
     return {ShowCommand{}, {}};
 }
 
+LineResult parseSave(std::string_view rest, bool hasRest)
+{
+    if (!hasRest || rest.empty()) return fail("'save' needs a file name ending in " + std::string(kExportExtensions));
+    const auto format = exportFormatOf(rest);
+    if (!format) {
+        return fail("cannot save " + quoted(rest) + ": the file name must end in " + std::string(kExportExtensions));
+    }
+    return {SaveCommand{std::string(rest), *format}, {}};
+}
+
+LineResult parseRecord(std::string_view rest, bool hasRest)
+{
+    if (!hasRest || rest.empty()) return fail("'record' needs a folder for the frames, or 'off'");
+    if (rest == "off") return {RecordCommand{std::nullopt}, {}};
+    return {RecordCommand{std::string(rest)}, {}};
+}
+
 LineResult parseLine(std::string_view line)
 {
     if (!isValidUtf8(line)) return fail("the line is not valid UTF-8 text");
@@ -122,7 +139,9 @@ LineResult parseLine(std::string_view line)
     if (word == "click") return parseClick(rest, hasRest);
     if (word == "wait") return parseWait(rest, hasRest);
     if (word == "show") return parseShow(rest, hasRest);
-    return fail("unknown command " + quoted(word) + ": the commands are set, click, wait and show");
+    if (word == "save") return parseSave(rest, hasRest);
+    if (word == "record") return parseRecord(rest, hasRest);
+    return fail("unknown command " + quoted(word) + ": the commands are set, click, wait, show, save and record");
 }
 
 }  // namespace

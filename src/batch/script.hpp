@@ -8,6 +8,14 @@
 //   click CAPTION   INICIAR, PARAR, NOVA SIMULAÇÃO, Sulco or Faixa
 //   wait N          N periods of Timer1, each a tick while the timer is on
 //   show            the window's state as one JSON line
+//   save FILE       the window as it stands into FILE: a picture (.png,
+//                   .svg), the report (.pdf) or the depth profile (.csv), by
+//                   the extension in any case; FILE is everything after the
+//                   one space that follows "save"
+//   record DIR      from now on, a PNG of the window after every tick that
+//                   runs, DIR/frame-00001.png, DIR/frame-00002.png, ...;
+//                   DIR is created if need be
+//   record off      no more frames (a folder named "off" is "./off")
 //
 // Blank lines (nothing but spaces and tabs) and lines that start with "#"
 // are skipped. Lines end in LF or CR LF; a byte-order mark before the first
@@ -16,11 +24,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
 
+#include "export_format.hpp"
 #include "form_port.hpp"
 
 namespace tarvinel {
@@ -50,7 +60,16 @@ struct WaitCommand {
 struct ShowCommand {
     friend bool operator==(ShowCommand, ShowCommand) = default;
 };
-using ScriptCommand = std::variant<SetCommand, ClickCommand, WaitCommand, ShowCommand>;
+struct SaveCommand {
+    std::string path;
+    ExportFormat format;
+    friend bool operator==(const SaveCommand&, const SaveCommand&) = default;
+};
+struct RecordCommand {
+    std::optional<std::string> folder;  // none: "record off"
+    friend bool operator==(const RecordCommand&, const RecordCommand&) = default;
+};
+using ScriptCommand = std::variant<SetCommand, ClickCommand, WaitCommand, ShowCommand, SaveCommand, RecordCommand>;
 
 // The longest wait one line may ask for: at 50 ms a period, about 14 hours
 // of the window's time, 83 333 simulated minutes at v = 100. A run that ends

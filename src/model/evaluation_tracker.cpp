@@ -35,4 +35,18 @@ void EvaluationTracker::clearKept() noexcept
     diagram_.kept.reset();
 }
 
+std::string_view modeCaption(Irrigation mode) noexcept { return mode == Irrigation::Furrow ? "Sulco" : "Faixa"; }
+
+EvaluationPanelContent panelContent(const EvaluationTracker& tracker)
+{
+    EvaluationPanelContent content;
+    const ProfileFigures& figures = tracker.figures();
+    content.current = figures.values();
+    content.final = figures.final;
+    if (const KeptRun* kept = tracker.kept()) {
+        content.kept = KeptFigures{kept->figures.values(), kept->figures.final, modeCaption(kept->mode), kept->Clock};
+    }
+    return content;
+}
+
 }  // namespace tarvinel

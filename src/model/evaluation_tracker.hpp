@@ -13,6 +13,7 @@
 #include "chart.hpp"
 #include "diagram_layout.hpp"
 #include "evaluation.hpp"
+#include "evaluation_panel_layout.hpp"
 #include "form_port.hpp"
 #include "kept_run.hpp"
 #include "sim_state.hpp"
@@ -56,5 +57,12 @@ private:
     bool hasRun_ = false;
     std::optional<KeptRun> kept_;
 };
+
+// The caption of a mode's button: "Sulco" or "Faixa".
+[[nodiscard]] std::string_view modeCaption(Irrigation mode) noexcept;
+
+// What the evaluation panel shows of the tracker: the last good tick's
+// figures and, when a run is kept, its figures, mode and clock.
+[[nodiscard]] EvaluationPanelContent panelContent(const EvaluationTracker& tracker);
 
 }  // namespace tarvinel

@@ -1,5 +1,6 @@
 #include "chart_widget.hpp"
 
+#include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -94,12 +95,14 @@ void ChartWidget::mousePressEvent(QMouseEvent* event)
     else
         return;
     dragStart_ = dragNow_ = event->position().toPoint();
+    dragMoved_ = false;
     event->accept();
 }
 
 void ChartWidget::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint at = event->position().toPoint();
+    if (at != dragStart_) dragMoved_ = true;
     if (drag_ == Drag::Zoom) {
         dragNow_ = at;
         update();
@@ -126,7 +129,16 @@ void ChartWidget::mouseReleaseEvent(QMouseEvent* event)
     } else if (drag_ == Drag::Scroll && event->button() == Qt::RightButton) {
         scrollBy(dragNow_, at);
         drag_ = Drag::None;
+        if (!dragMoved_ && at == dragStart_) emit contextMenuAsked(event->globalPosition().toPoint());
     }
+}
+
+void ChartWidget::contextMenuEvent(QContextMenuEvent* event)
+{
+    // The mouse's right button has its own path above, which tells a click
+    // from a drag; the keyboard's menu key comes here.
+    if (event->reason() != QContextMenuEvent::Mouse) emit contextMenuAsked(event->globalPos());
+    event->accept();
 }
 
 void ChartWidget::saveRanges()

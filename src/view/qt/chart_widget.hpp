@@ -1,7 +1,8 @@
 // The chart in the window: the chart painter on a widget, and the mouse: a left drag
 // of more than 16 pixels both across and up or down zooms to the dragged
 // rectangle when it goes to the right and undoes the zoom when it goes to
-// the left; a right drag scrolls both axes. A kept run may be drawn over
+// the left; a right drag scrolls both axes, and a right click that does not
+// move asks for the chart's context menu. A kept run may be drawn over
 // the chart, and whatever changes the chart's layout is announced, so that
 // a picture drawn on the chart's columns can follow it.
 #pragma once
@@ -52,6 +53,9 @@ signals:
     // widget's size or font did. Once per repaint at most for the chart's
     // own changes.
     void chartChanged();
+    // A right click without a drag, or the keyboard's menu key, asks for
+    // the chart's context menu at `globalPos`.
+    void contextMenuAsked(QPoint globalPos);
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -62,6 +66,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     struct Ranges {
@@ -82,6 +87,7 @@ private:
     Drag drag_ = Drag::None;
     QPoint dragStart_;
     QPoint dragNow_;
+    bool dragMoved_ = false;  // the mouse has moved since the button went down
     // The axis ranges before the first zoom or scroll since the last undo.
     std::optional<Ranges> saved_;
 };

@@ -1,0 +1,144 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "export_view.hpp"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QPushButton>
+#include <QShortcut>
+#include <QWidget>
+
+#include "chart_widget.hpp"
+#include "error_box.hpp"
+#include "error_report.hpp"
+
+namespace tarvinel {
+
+namespace {
+
+struct KindText {
+    const char* caption;  // the button's
+    const char* item;     // the context menu's
+    const char* hint;
+    const char* dialogTitle;
+    const char* filter;
+    const char* suggestion;
+};
+
+const KindText& textOf(ExportView::Kind kind)
+{
+    static const KindText kImage{
+        "SALVAR IMAGEM…", "Salvar imagem…",
+        "Salva o gráfico com o diagrama de avanço e recessão e a avaliação, como são mostrados, em PNG ou SVG "
+        "(Ctrl+S).",
+        "Salvar imagem", "Imagens (*.png *.svg)", "tarvinel.png"};
+    static const KindText kData{"EXPORTAR DADOS…", "Exportar dados…",
+                                "Exporta o perfil atual em CSV, uma linha por estação: tempos de avanço, recessão e "
+                                "oportunidade, lâmina infiltrada e sua diferença para a IRN.",
+                                "Exportar dados", "Planilhas CSV (*.csv)", "tarvinel.csv"};
+    static const KindText kReport{"RELATÓRIO PDF…", "Relatório PDF…",
+                                  "Gera uma página A4 com os parâmetros, os tempos, o gráfico, o diagrama e a "
+                                  "avaliação.",
+                                  "Relatório PDF", "Documentos PDF (*.pdf)", "tarvinel.pdf"};
+    switch (kind) {
+    case ExportView::Kind::Image: return kImage;
+    case ExportView::Kind::Data: return kData;
+    case ExportView::Kind::Report: break;
+    }
+    return kReport;
+}
+
+bool fits(ExportView::Kind kind, ExportFormat format)
+{
+    switch (kind) {
+    case ExportView::Kind::Image: return format == ExportFormat::Png || format == ExportFormat::Svg;
+    case ExportView::Kind::Data: return format == ExportFormat::Csv;
+    case ExportView::Kind::Report: return format == ExportFormat::Pdf;
+    }
+    return false;
+}
+
+}  // namespace
+
+ExportView::ExportView(const SimulationCore& core, const FormPort& form, const EvaluationTracker& evaluation,
+                       ChartWidget& chart, QWidget& window, QWidget* lastTabStop)
+    : QObject(&window), core_(core), form_(form), evaluation_(evaluation), window_(window),
+      files_(QApplication::font()), lastFolder_(QDir::homePath())
+{
+    const auto makeButton = [&](const char* name, Kind kind, const QRect& place, void (ExportView::*command)()) {
+        auto* button = new QPushButton(QString::fromUtf8(textOf(kind).caption), &window);
+        button->setObjectName(name);
+        button->setGeometry(place);
+        button->setToolTip(QString::fromUtf8(textOf(kind).hint));
+        connect(button, &QPushButton::clicked, this, command);
+        return button;
+    };
+    imageButton_ = makeButton("SaveImageButton", Kind::Image, kImageButtonPlace, &ExportView::saveImage);
+    dataButton_ = makeButton("ExportDataButton", Kind::Data, kDataButtonPlace, &ExportView::exportData);
+    reportButton_ = makeButton("ReportButton", Kind::Report, kReportButtonPlace, &ExportView::saveReport);
+    if (lastTabStop != nullptr) QWidget::setTabOrder(lastTabStop, imageButton_);
+    QWidget::setTabOrder(imageButton_, dataButton_);
+    QWidget::setTabOrder(dataButton_, reportButton_);
+
+    auto* shortcut = new QShortcut(QKeySequence::Save, &window);
+    connect(shortcut, &QShortcut::activated, this, &ExportView::saveImage);
+
+    menu_ = new QMenu(&chart);
+    menu_->setObjectName("ChartMenu");
+    menu_->addAction(QString::fromUtf8(textOf(Kind::Image).item), QKeySequence::Save, this, &ExportView::saveImage);
+    menu_->addAction(QString::fromUtf8(textOf(Kind::Data).item), this, &ExportView::exportData);
+    menu_->addAction(QString::fromUtf8(textOf(Kind::Report).item), this, &ExportView::saveReport);
+    connect(&chart, &ChartWidget::contextMenuAsked, menu_, [this](QPoint at) { menu_->popup(at); });
+
+    chooser_ = [this](Kind kind, const QString& suggestion) {
+        return QFileDialog::getSaveFileName(&window_, QString::fromUtf8(textOf(kind).dialogTitle), suggestion,
+                                            QString::fromUtf8(textOf(kind).filter));
+    };
+    reporter_ = [this](const QString& message) {
+        const QString title =
+            QString::fromStdString(applicationTitle(QCoreApplication::applicationFilePath().toStdString()));
+        showErrorBox(&window_, title, message);
+    };
+}
+
+QString ExportView::failureMessage(const ExportError& error)
+{
+    return QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2.")
+        .arg(QString::fromStdString(error.file()), QString::fromStdString(error.reason()));
+}
+
+QString ExportView::withExtension(const QString& chosen, Kind kind)
+{
+    const auto format = exportFormatOf(chosen.toStdString());
+    if (format && fits(kind, *format)) return chosen;
+    const QString usual = QFileInfo(QString::fromUtf8(textOf(kind).suggestion)).suffix();
+    return chosen + QLatin1Char('.') + usual;
+}
+
+QString ExportView::askForFile(Kind kind, const QString& suggestion) { return chooser_ ? chooser_(kind, suggestion) : QString(); }
+
+void ExportView::run(Kind kind)
+{
+    const QString suggestion = QDir(lastFolder_).filePath(QString::fromUtf8(textOf(kind).suggestion));
+    const QString chosen = askForFile(kind, suggestion);
+    if (chosen.isEmpty()) return;
+    const QString path = withExtension(chosen, kind);
+    const auto format = exportFormatOf(path.toStdString());
+    if (format && writeTo(path, *format)) lastFolder_ = QFileInfo(path).absolutePath();
+}
+
+bool ExportView::writeTo(const QString& path, ExportFormat format)
+{
+    try {
+        files_.write(LessonSource{core_.state, core_.chart, form_, evaluation_}, path.toStdString(), format);
+        return true;
+    } catch (const ExportError& error) {
+        if (reporter_) reporter_(failureMessage(error));
+        return false;
+    }
+}
+
+}  // namespace tarvinel

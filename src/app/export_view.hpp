@@ -1,0 +1,99 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Export for lessons from the window: three buttons below the parameter
+// boxes and the same three commands on the chart's context menu (a right
+// click that does not drag), Ctrl+S for the picture.
+//
+//   SALVAR IMAGEM...   the chart with the diagram and the evaluation panel,
+//                      as PNG or SVG by the extension of the name chosen
+//   EXPORTAR DADOS...  the current depth profile as CSV
+//   RELATÓRIO PDF...   the one-page report
+//
+// What is written is what the window shows at that moment, drawn by the
+// window's painters; nothing of the simulation changes. A file is written
+// whole or not at all; a failure is reported in a box that names the file
+// and the reason.
+#pragma once
+
+#include <QObject>
+#include <QRect>
+#include <QString>
+#include <functional>
+
+#include "export_format.hpp"
+#include "lesson_files.hpp"
+#include "lesson_source.hpp"
+#include "session.hpp"
+
+class QMenu;
+class QPushButton;
+class QWidget;
+
+namespace tarvinel {
+
+class ChartWidget;
+
+class ExportView final : public QObject {
+    Q_OBJECT
+
+public:
+    // Where the buttons stand: below the button that keeps a run.
+    static constexpr QRect kImageButtonPlace{8, 491, 193, 25};
+    static constexpr QRect kDataButtonPlace{8, 522, 193, 25};
+    static constexpr QRect kReportButtonPlace{8, 553, 193, 25};
+
+    // What a command writes.
+    enum class Kind { Image, Data, Report };
+    // Asks where to write; an empty name cancels. The window asks with a
+    // file dialog; tests answer at once.
+    using FileChooser = std::function<QString(Kind kind, const QString& suggestion)>;
+    // Shows a failure to write; the window shows a modal box.
+    using FailureReporter = std::function<void(const QString& message)>;
+
+    // Builds the buttons as children of `window`, their tab stops after
+    // `lastTabStop`, and the chart's context menu. `core`, `form` and
+    // `evaluation` must outlive it.
+    ExportView(const SimulationCore& core, const FormPort& form, const EvaluationTracker& evaluation,
+               ChartWidget& chart, QWidget& window, QWidget* lastTabStop);
+
+    void setFileChooser(FileChooser chooser) { chooser_ = std::move(chooser); }
+    void setFailureReporter(FailureReporter reporter) { reporter_ = std::move(reporter); }
+
+    // The three commands: ask for a file, then write it.
+    void saveImage() { run(Kind::Image); }
+    void exportData() { run(Kind::Data); }
+    void saveReport() { run(Kind::Report); }
+
+    // Writes the window as it stands into `path` in `format`; false, with
+    // the failure reported, when the file could not be written.
+    bool writeTo(const QString& path, ExportFormat format);
+
+    [[nodiscard]] QPushButton& imageButton() const noexcept { return *imageButton_; }
+    [[nodiscard]] QPushButton& dataButton() const noexcept { return *dataButton_; }
+    [[nodiscard]] QPushButton& reportButton() const noexcept { return *reportButton_; }
+    [[nodiscard]] QMenu& chartMenu() const noexcept { return *menu_; }
+
+    // The message of a failure, as the box shows it.
+    [[nodiscard]] static QString failureMessage(const ExportError& error);
+    // The name as written: `chosen`, with the kind's usual extension added
+    // when it has none of the kind's own (".png" for a picture).
+    [[nodiscard]] static QString withExtension(const QString& chosen, Kind kind);
+
+private:
+    void run(Kind kind);
+    [[nodiscard]] QString askForFile(Kind kind, const QString& suggestion);
+
+    const SimulationCore& core_;
+    const FormPort& form_;
+    const EvaluationTracker& evaluation_;
+    QWidget& window_;
+    LessonFiles files_;
+    FileChooser chooser_;
+    FailureReporter reporter_;
+    QString lastFolder_;  // where the last file was written, for the next dialog
+    QPushButton* imageButton_ = nullptr;
+    QPushButton* dataButton_ = nullptr;
+    QPushButton* reportButton_ = nullptr;
+    QMenu* menu_ = nullptr;
+};
+
+}  // namespace tarvinel

@@ -1,0 +1,79 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "lesson_picture.hpp"
+
+#include <QColor>
+#include <QPainter>
+#include <QString>
+#include <string>
+
+#include "lesson_text.hpp"
+
+namespace tarvinel {
+
+namespace {
+
+// The window's face, behind the pieces.
+constexpr QColor kFace{240, 240, 240};
+
+}  // namespace
+
+void LessonPicture::paintChart(QPainter& painter, const LessonSource& source)
+{
+    const KeptRun* kept = source.evaluation.kept();
+    const std::optional<ChartReference> reference =
+        kept != nullptr ? std::optional(kept->chartReference()) : std::nullopt;
+    chart_.paint(painter, source.chart, lesson_places::kChart.size(), reference ? &*reference : nullptr);
+}
+
+void LessonPicture::paintDiagram(QPainter& painter, const LessonSource& source)
+{
+    // On the columns of the chart as just painted, as in the window.
+    diagram_.paint(painter, source.evaluation.diagram(), chart_.layout().frame(), lesson_places::kDiagram.size());
+}
+
+void LessonPicture::paintPanel(QPainter& painter, const LessonSource& source)
+{
+    panel_.paint(painter, panelContent(source.evaluation), lesson_places::kPanel.size());
+}
+
+void LessonPicture::paint(QPainter& painter, const LessonSource& source, const QFont& font)
+{
+    painter.save();
+    painter.setFont(font);
+    painter.fillRect(QRect(QPoint(0, 0), kSize), kFace);
+
+    // Each piece is drawn as its widget draws itself: clipped to its place,
+    // with the painter's state of a fresh paint.
+    const auto piece = [&](const QRect& place, auto draw) {
+        painter.save();
+        painter.translate(inPicture(place));
+        painter.setClipRect(QRect(QPoint(0, 0), place.size()));
+        draw();
+        painter.restore();
+    };
+    piece(lesson_places::kChart, [&] { paintChart(painter, source); });
+    piece(lesson_places::kDiagram, [&] { paintDiagram(painter, source); });
+    piece(lesson_places::kPanel, [&] { paintPanel(painter, source); });
+
+    // The caption, in the corner left of the panel and above the chart.
+    painter.setPen(Qt::black);
+    const int lineHeight = 16;
+    int y = 4;
+    for (const std::string& line : pictureCaption(source)) {
+        painter.drawText(QRect(6, y, inPicture(lesson_places::kPanel).x() - 12, lineHeight),
+                         Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(line));
+        y += lineHeight;
+    }
+    painter.restore();
+}
+
+QImage LessonPicture::image(const LessonSource& source, const QFont& font)
+{
+    QImage picture(kSize, QImage::Format_RGB32);
+    picture.fill(kFace);
+    QPainter painter(&picture);
+    paint(painter, source, font);
+    return picture;
+}
+
+}  // namespace tarvinel

@@ -1,0 +1,110 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "lesson_report.hpp"
+
+#include <QDateTime>
+#include <QFont>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <string>
+#include <vector>
+
+#include "lesson_text.hpp"
+
+namespace tarvinel {
+
+namespace {
+
+// The page is laid out in the window's pixels, 96 to the inch: an A4 page
+// is about 794 x 1123 of them, of which the margins leave the width below.
+constexpr double kPixelsPerInch = 96;
+constexpr int kMargin = 48;  // half an inch
+constexpr double kPictureScale = 0.75;
+constexpr int kLine = 16;
+
+QString toQString(const std::string& utf8) { return QString::fromStdString(utf8); }
+
+}  // namespace
+
+QString reportDate() { return QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm")); }
+
+void LessonReport::paint(QPagedPaintDevice& device, const LessonSource& source, const QFont& font, const QString& date)
+{
+    QPainter painter(&device);
+    // From here on one unit is one pixel of the window.
+    const double toDevice = device.logicalDpiX() / kPixelsPerInch;
+    painter.scale(toDevice, toDevice);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    const int width = static_cast<int>(device.width() / toDevice) - 2 * kMargin;
+
+    int y = kMargin;
+    const auto text = [&](const std::string& line, const QFont& f) {
+        painter.setFont(f);
+        painter.drawText(QRect(kMargin, y, width, kLine), Qt::AlignLeft | Qt::AlignVCenter, toQString(line));
+        y += kLine;
+    };
+    QFont title = font;
+    title.setPixelSize(20);
+    title.setBold(true);
+    QFont heading = font;
+    heading.setPixelSize(13);
+    heading.setBold(true);
+    QFont body = font;
+    body.setPixelSize(12);
+
+    painter.setFont(title);
+    painter.drawText(QRect(kMargin, y, width, 28), Qt::AlignLeft | Qt::AlignVCenter,
+                     QStringLiteral("Tarvinel \u2014 relatório da simulação"));
+    y += 32;
+    text("Data: " + date.toStdString(), body);
+    text("Modo: " + std::string(modeCaption(source.state.IrrigationMode)), body);
+    y += kLine / 2;
+
+    // The parameters in two columns, the times in a third.
+    text("Parâmetros e tempos", heading);
+    const int top = y;
+    const int column = width / 3;
+    for (std::size_t i = 0; i < kParameterNames.size(); ++i) {
+        const ParameterName& parameter = kParameterNames[i];
+        const int x = kMargin + (i < 4 ? 0 : column);
+        const int row = top + static_cast<int>(i % 4) * kLine;
+        painter.setFont(body);
+        painter.drawText(QRect(x, row, column - 8, kLine), Qt::AlignLeft | Qt::AlignVCenter,
+                         toQString(parameterLine(parameter, source.form.text(parameter.box))));
+    }
+    int row = top;
+    for (const std::string& line : timeLines(source.form)) {
+        painter.drawText(QRect(kMargin + 2 * column, row, width - 2 * column, kLine), Qt::AlignLeft | Qt::AlignVCenter,
+                         toQString(line));
+        row += kLine;
+    }
+    y = top + 4 * kLine + kLine / 2;
+
+    // The chart and the diagram below it, on the same columns.
+    text("Gráfico e diagrama de avanço e recessão", heading);
+    painter.save();
+    painter.translate(kMargin, y);
+    painter.scale(kPictureScale, kPictureScale);
+    painter.setFont(font);
+    painter.setClipRect(QRect(QPoint(0, 0), lesson_places::kChart.size()));
+    picture_.paintChart(painter, source);
+    painter.translate(0, lesson_places::kDiagram.top() - lesson_places::kChart.top());
+    painter.setClipRect(QRect(QPoint(0, 0), lesson_places::kDiagram.size()));
+    picture_.paintDiagram(painter, source);
+    painter.restore();
+    y += static_cast<int>((lesson_places::kDiagram.bottom() + 1 - lesson_places::kChart.top()) * kPictureScale) +
+         kLine;
+
+    // The figures, with a kept run's column.
+    text("Avaliação da irrigação", heading);
+    painter.save();
+    painter.translate(kMargin, y);
+    painter.setFont(font);
+    painter.setClipRect(QRect(QPoint(0, 0), lesson_places::kPanel.size()));
+    picture_.paintPanel(painter, source);
+    painter.restore();
+    y += lesson_places::kPanel.height() + kLine / 2;
+    for (const std::string& line : keptRunLines(source.evaluation)) text(line, body);
+}
+
+}  // namespace tarvinel

@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The one-page report of a lesson, A4 portrait, in Portuguese: a title and
+// the date, the mode, the eight parameters as typed and the times as the
+// boxes show them; the chart with the advance-recession diagram below it on
+// the same columns, drawn by the window's painters at three quarters of the
+// window's size; the evaluation panel with a kept run's column, and what
+// was kept. Everything is vector graphics and text, so the page prints
+// sharp and its text can be searched and copied.
+#pragma once
+
+#include <QString>
+
+#include "lesson_picture.hpp"
+#include "lesson_source.hpp"
+
+class QPagedPaintDevice;
+class QFont;
+
+namespace tarvinel {
+
+class LessonReport {
+public:
+    // Draws the page onto `device` (a QPdfWriter, or a printer), whose
+    // page and resolution must be set; `date` as it is printed.
+    void paint(QPagedPaintDevice& device, const LessonSource& source, const QFont& font, const QString& date);
+
+private:
+    LessonPicture picture_;
+};
+
+// The date and time now, as the report prints them: "13/12/2026 14:05".
+[[nodiscard]] QString reportDate();
+
+}  // namespace tarvinel

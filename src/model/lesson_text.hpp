@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The texts that an exported lesson prints beside its pictures, in
+// Portuguese: the mode, the eight parameters and the times exactly as the
+// boxes hold them (as typed, in the user's number format), with their units.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "form_port.hpp"
+#include "lesson_source.hpp"
+
+namespace tarvinel {
+
+// A parameter as a lesson names it: its symbol, its box and its unit
+// (empty for the exponents, which have none).
+struct ParameterName {
+    std::string_view symbol;
+    EditBox box;
+    std::string_view unit;
+};
+// In the order of the window's column of boxes.
+inline constexpr std::array<ParameterName, kParameterBoxCount> kParameterNames{{
+    {"k", kBoxK, "mm/min^a"},
+    {"a", kBoxA, ""},
+    {"TIE", kBoxTIE, "mm/min"},
+    {"p", kBoxP, "m/min^r"},
+    {"r", kBoxR, ""},
+    {"L", kBoxL, "m"},
+    {"IRN", kBoxIRN, "mm"},
+    {"v", kBoxV, "%"},
+}};
+
+// "k = 5,5 mm/min^a": a parameter with the text given and its unit.
+[[nodiscard]] std::string parameterLine(const ParameterName& parameter, std::string_view text);
+
+// The times as the output boxes show them: "tempo = 53 min", "Ti = ... min",
+// "Td = ... min", "Tr = ... min".
+[[nodiscard]] std::array<std::string, 4> timeLines(const FormPort& form);
+
+// The few lines in the corner of a picture: the mode, the parameters in
+// two lines, the clock and the three phase times.
+[[nodiscard]] std::vector<std::string> pictureCaption(const LessonSource& source);
+
+// What the report says of a kept run: "Irrigação fixada: Faixa, 57 min,
+// final", then its parameters as they stood. Empty when no run is kept.
+[[nodiscard]] std::vector<std::string> keptRunLines(const EvaluationTracker& evaluation);
+
+}  // namespace tarvinel

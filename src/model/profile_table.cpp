@@ -1,0 +1,98 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "profile_table.hpp"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+
+#include "diagram_layout.hpp"
+#include "kept_run.hpp"
+#include "text.hpp"
+
+namespace tarvinel {
+
+namespace {
+
+// The shortest text that reads back to `value`, with the format's decimal
+// separator in place of the point.
+void appendNumber(std::string& out, double value, const std::string& decimal)
+{
+    std::array<char, 32> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    for (const char* c = buffer.data(); c != result.ptr; ++c) {
+        if (*c == '.') {
+            out += decimal;
+        } else {
+            out.push_back(*c);
+        }
+    }
+}
+
+void appendField(std::string& out, const std::optional<double>& value, const std::string& decimal)
+{
+    if (value) appendNumber(out, *value, decimal);
+}
+
+}  // namespace
+
+void profileRows(const SimState& s, const Series& depths, std::vector<ProfileRow>& rows)
+{
+    const IrrigationFronts fronts = irrigationFronts(s);
+    // The recession has begun once the clock has passed the depletion time.
+    const bool receding = s.Clock >= s.Td;
+    rows.clear();
+    rows.reserve(depths.Count());
+    for (const ChartPoint& point : depths.points()) {
+        ProfileRow row;
+        row.station = point.x;
+        row.advance = advanceArrival(fronts, point.x);
+        if (receding) row.recession = recessionArrival(fronts, point.x);
+        if (row.advance) {
+            const double end = row.recession ? std::min(s.Clock, *row.recession) : s.Clock;
+            const double standing = std::max(end - *row.advance, 0.0);
+            if (std::isfinite(standing)) row.opportunity = standing;
+        }
+        // Series2 holds the depths below the ground line, as negative values;
+        // a dry station's -0 is written as 0.
+        row.depth = -point.y + 0.0;
+        row.depthMinusIRN = row.depth - s.IRN;
+        rows.push_back(row);
+    }
+}
+
+char csvFieldSeparator(const NumberFormat& format) noexcept { return format.DecimalSeparator == U',' ? ';' : ','; }
+
+std::string profileCsv(const SimState& s, const Series& depths, const NumberFormat& format)
+{
+    std::vector<ProfileRow> rows;
+    profileRows(s, depths, rows);
+    const char sep = csvFieldSeparator(format);
+    const std::string decimal = utf8(format.DecimalSeparator);
+
+    std::string out;
+    out.reserve(96 + rows.size() * 96);
+    for (const char* title : {"estação (m)", "avanço (min)", "recessão (min)", "oportunidade (min)",
+                              "lâmina infiltrada (mm)", "lâmina - IRN (mm)"}) {
+        if (!out.empty()) out.push_back(sep);
+        out += title;
+    }
+    out.push_back('\n');
+    for (const ProfileRow& row : rows) {
+        appendNumber(out, row.station, decimal);
+        out.push_back(sep);
+        appendField(out, row.advance, decimal);
+        out.push_back(sep);
+        appendField(out, row.recession, decimal);
+        out.push_back(sep);
+        appendField(out, row.opportunity, decimal);
+        out.push_back(sep);
+        appendNumber(out, row.depth, decimal);
+        out.push_back(sep);
+        appendNumber(out, row.depthMinusIRN, decimal);
+        out.push_back('\n');
+    }
+    return out;
+}
+
+}  // namespace tarvinel

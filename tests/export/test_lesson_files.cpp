@@ -1,0 +1,173 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A lesson written to files: the picture, the report and the data hold what
+// the simulation shows, and a file that cannot be written leaves nothing.
+#include "lesson_files.hpp"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "evaluation_tracker.hpp"
+#include "lesson_picture.hpp"
+#include "number_format.hpp"
+#include "profile_table.hpp"
+#include "session.hpp"
+#include "window_font.hpp"
+
+namespace tarvinel {
+namespace {
+
+class LessonFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        numberFormat() = NumberFormat{U',', U'.'};
+        ASSERT_TRUE(folder.isValid());
+        session.simulator.FormCreate();
+        evaluation.afterReset();
+        session.simulator.Button1Click();
+    }
+    void TearDown() override { numberFormat() = NumberFormat{}; }
+
+    void ticks(int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            session.simulator.Timer1Timer();
+            evaluation.afterTick(session.state, session.chart, session.form);
+        }
+    }
+    [[nodiscard]] LessonSource source() const { return {session.state, session.chart, session.form, evaluation}; }
+    [[nodiscard]] std::string path(const char* name) const { return folder.filePath(QString::fromUtf8(name)).toStdString(); }
+    void write(const std::string& file, ExportFormat format) { files.write(source(), file, format); }
+
+    QTemporaryDir folder;
+    HeadlessSession session;
+    EvaluationTracker evaluation;
+    LessonFiles files{windowFont()};
+};
+
+QByteArray readAll(const std::string& file)
+{
+    QFile f(QString::fromStdString(file));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << file;
+    return f.readAll();
+}
+
+TEST_F(LessonFilesTest, ThePngIsThePictureAtTheWindowsSize)
+{
+    ticks(300);
+    write(path("aula.png"), ExportFormat::Png);
+    const QImage png(QString::fromStdString(path("aula.png")));
+    ASSERT_FALSE(png.isNull());
+    EXPECT_EQ(png.size(), QSize(1023, 710));
+    LessonPicture picture;
+    EXPECT_EQ(png.convertToFormat(QImage::Format_RGB32), picture.image(source(), windowFont()));
+    // The infiltrated depth's orange stands in the chart, below its place's top.
+    const QPoint chart = LessonPicture::inPicture(lesson_places::kChart);
+    int orange = 0;
+    for (int y = chart.y(); y < chart.y() + 390; ++y) orange += png.pixelColor(chart.x() + 400, y) == QColor(243, 156, 53);
+    EXPECT_GE(orange, 3) << "the 3-pixel line of Series2";
+}
+
+TEST_F(LessonFilesTest, TheSvgParsesAndDrawsTheFourSeries)
+{
+    ticks(60);  // 5 minutes: water on the run, the marker at the head
+    write(path("aula.svg"), ExportFormat::Svg);
+    QFile file(QString::fromStdString(path("aula.svg")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&file);
+    std::set<QString> colours;
+    int texts = 0;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+        if (xml.name() == QLatin1String("text")) ++texts;
+        for (const char* attribute : {"fill", "stroke"}) {
+            const QString value = xml.attributes().value(QLatin1String(attribute)).toString();
+            if (!value.isEmpty()) colours.insert(value.toLower());
+        }
+    }
+    ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    for (const Series* series : session.chart.series()) {
+        const Rgb c = series->colour();
+        EXPECT_TRUE(colours.contains(QColor(c.r, c.g, c.b).name())) << series->title();
+    }
+    EXPECT_GT(texts, 20) << "the labels, the legend and the figures are text";
+}
+
+TEST_F(LessonFilesTest, TheReportsTextHoldsTheModeParametersAndTimesAsTheBoxesShowThem)
+{
+    session.form.setText(kBoxIRN, "30");
+    ticks(700);  // 58 minutes in
+    evaluation.keep();
+    write(path("relatório.pdf"), ExportFormat::Pdf);
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"),
+                    {QStringLiteral("-layout"), QString::fromStdString(path("relatório.pdf")), QStringLiteral("-")});
+    ASSERT_TRUE(pdftotext.waitForFinished(30000));
+    ASSERT_EQ(pdftotext.exitCode(), 0) << pdftotext.readAllStandardError().toStdString();
+    // The font's ligatures ("fi" as one glyph) come back as their own
+    // characters; a reader's search treats them as the letters.
+    const std::string text =
+        QString::fromUtf8(pdftotext.readAllStandardOutput()).normalized(QString::NormalizationForm_KC).toStdString();
+    for (const std::string& expected : {
+             std::string("relatório da simulação"),
+             std::string("Modo: Sulco"),
+             std::string("k = 5,5 mm/min^a"),
+             std::string("TIE = 0,348 mm/min"),
+             std::string("r = 0,87"),
+             std::string("IRN = 30 mm"),
+             std::string("v = 100 %"),
+             "tempo = " + session.form.text(kBoxTempo) + " min",
+             "Ti = " + session.form.text(kBoxTi) + " min",
+             "Td = " + session.form.text(kBoxTd) + " min",
+             "Tr = " + session.form.text(kBoxTr) + " min",
+             std::string("Avaliação da irrigação"),
+             std::string("Irrigação fixada: Sulco"),
+         }) {
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+    }
+}
+
+TEST_F(LessonFilesTest, TheCsvIsTheProfileTable)
+{
+    ticks(300);
+    write(path("dados.CSV"), ExportFormat::Csv);
+    EXPECT_EQ(readAll(path("dados.CSV")).toStdString(), profileCsv(session.state, session.chart.Series2, numberFormat()));
+}
+
+TEST_F(LessonFilesTest, AFileThatCannotBeWrittenNamesItsReasonAndLeavesNothing)
+{
+    ticks(60);
+    // A folder where the file should be, and a regular file where a folder
+    // should be: both refused even to root.
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("taken.png")));
+    QFile plain(folder.filePath(QStringLiteral("plain")));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    const QStringList before = QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+
+    for (const ExportFormat format : {ExportFormat::Png, ExportFormat::Svg, ExportFormat::Pdf, ExportFormat::Csv}) {
+        for (const std::string& file : {path("taken.png"), path("plain/aula.png"), path("gone/aula.png")}) {
+            try {
+                write(file, format);
+                ADD_FAILURE() << file << " was written";
+            } catch (const ExportError& error) {
+                EXPECT_EQ(error.file(), file);
+                EXPECT_FALSE(error.reason().empty());
+            }
+        }
+    }
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before)
+        << "no temporary file is left behind";
+    EXPECT_TRUE(QDir(folder.filePath(QStringLiteral("taken.png"))).isEmpty());
+}
+
+}  // namespace
+}  // namespace tarvinel

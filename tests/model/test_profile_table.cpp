@@ -1,0 +1,141 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The depth profile as a table and as CSV: the rows follow Series2, the
+// times follow the fronts, and the text reads back to the same depths.
+#include "profile_table.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "simulator_fixture.hpp"
+
+namespace tarvinel {
+namespace {
+
+using ProfileTableTest = testing::SimulatorTest;
+
+std::vector<std::string> split(const std::string& line, char sep)
+{
+    std::vector<std::string> fields;
+    std::string field;
+    std::istringstream in(line);
+    while (std::getline(in, field, sep)) fields.push_back(field);
+    if (!line.empty() && line.back() == sep) fields.emplace_back();
+    return fields;
+}
+
+std::vector<std::string> lines(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+
+double readNumber(std::string text, char decimal)
+{
+    for (char& c : text) {
+        if (c == decimal) c = '.';
+    }
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    EXPECT_EQ(*end, '\0') << text;
+    return value;
+}
+
+TEST_F(ProfileTableTest, DuringTheAdvanceTheRowsFollowSeries2AndTheAdvanceFront)
+{
+    newRun();
+    ticks(120);  // Clock 10: the front near station 133, no recession yet
+    std::vector<ProfileRow> rows;
+    profileRows(s, chart.Series2, rows);
+
+    ASSERT_EQ(rows.size(), chart.Series2.Count());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].station, chart.Series2.points()[i].x);
+        EXPECT_EQ(rows[i].depth, -chart.Series2.points()[i].y);
+        EXPECT_EQ(rows[i].depthMinusIRN, rows[i].depth - 25);
+        EXPECT_FALSE(rows[i].recession) << "the recession has not begun";
+    }
+    // (x / 29)^(1 / 0.87) minutes after the start.
+    EXPECT_NEAR(*rows[0].advance, 0.020848881505509557, 1e-12);
+    EXPECT_NEAR(*rows[99].advance, 4.148903520306683, 1e-12);
+    EXPECT_NEAR(*rows[99].opportunity, 10 - 4.148903520306683, 1e-9);
+    // The sweep ends at the first station the front has not reached: it
+    // has had no water yet.
+    ASSERT_LT(rows.size(), 300U);
+    const ProfileRow& dry = rows.back();
+    EXPECT_GT(*dry.advance, s.Clock);
+    EXPECT_EQ(*dry.opportunity, 0);
+    EXPECT_EQ(dry.depth, 0);
+    EXPECT_FALSE(std::signbit(dry.depth));
+}
+
+TEST_F(ProfileTableTest, DuringTheRecessionTheWaterStandsUntilTheEarlierOfRecessionAndClock)
+{
+    newRun();
+    ticks(630);  // Clock 52.5: past Td 51.25, before Tr 53.67
+    ASSERT_GT(s.Clock, s.Td);
+    ASSERT_LT(s.Clock, s.Tr);
+    std::vector<ProfileRow> rows;
+    profileRows(s, chart.Series2, rows);
+    ASSERT_GE(rows.size(), 300U);
+
+    // Near the head the water has gone: its time ends at the recession.
+    const ProfileRow& head = rows[9];
+    ASSERT_TRUE(head.recession);
+    EXPECT_LT(*head.recession, s.Clock);
+    EXPECT_NEAR(*head.opportunity, *head.recession - *head.advance, 1e-12);
+    // At the tail it still stands: its time ends at the clock.
+    const ProfileRow& tail = rows[299];
+    ASSERT_TRUE(tail.recession);
+    EXPECT_GT(*tail.recession, s.Clock);
+    EXPECT_NEAR(*tail.opportunity, s.Clock - *tail.advance, 1e-12);
+}
+
+TEST_F(ProfileTableTest, CsvReadsBackIntoTheDepthsOfSeries2UnderEitherSeparator)
+{
+    newRun();
+    ticks(300);  // Clock 25: every station reached, 301 visited
+    ASSERT_EQ(chart.Series2.Count(), 301U);
+    struct Case {
+        char32_t decimal;
+        char decimalChar;
+        char field;
+    };
+    for (const Case c : {Case{U',', ',', ';'}, Case{U'.', '.', ','}}) {
+        SCOPED_TRACE(c.field);
+        const NumberFormat format{c.decimal, c.decimal == U',' ? U'.' : U','};
+        const std::vector<std::string> text = lines(profileCsv(s, chart.Series2, format));
+        ASSERT_EQ(text.size(), chart.Series2.Count() + 1);
+        EXPECT_EQ(split(text[0], c.field).size(), 6U);
+        EXPECT_TRUE(text[0].starts_with("estação (m)")) << text[0];
+        for (std::size_t i = 1; i < text.size(); ++i) {
+            const std::vector<std::string> fields = split(text[i], c.field);
+            ASSERT_EQ(fields.size(), 6U) << text[i];
+            const ChartPoint point = chart.Series2.points()[i - 1];
+            EXPECT_EQ(readNumber(fields[0], c.decimalChar), point.x);
+            EXPECT_TRUE(fields[2].empty()) << "no recession at 25 minutes";
+            EXPECT_EQ(readNumber(fields[4], c.decimalChar), -point.y) << text[i];
+            EXPECT_EQ(readNumber(fields[5], c.decimalChar), -point.y - 25);
+        }
+    }
+    // The decimal comma appears in the text where the numbers have fractions.
+    const std::string csv = profileCsv(s, chart.Series2, NumberFormat{U',', U'.'});
+    EXPECT_NE(lines(csv)[1].find(','), std::string::npos);
+    EXPECT_EQ(lines(csv)[1].find('.'), std::string::npos);
+}
+
+TEST_F(ProfileTableTest, AnEmptyProfileIsTheHeaderAlone)
+{
+    // After the start-up no tick has drawn a profile.
+    EXPECT_EQ(profileCsv(s, chart.Series2, NumberFormat{U',', U'.'}),
+              "estação (m);avanço (min);recessão (min);oportunidade (min);lâmina infiltrada (mm);"
+              "lâmina - IRN (mm)\n");
+}
+
+}  // namespace
+}  // namespace tarvinel
