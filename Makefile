@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # make test  installs what is missing, builds, and runs every test headless
 # make run   installs what is missing, builds, and opens the window
 BUILD ?= build

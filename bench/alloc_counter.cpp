@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Replaced global allocation functions that count calls and live bytes. The
 // live bytes are the allocator's usable sizes, taken on both allocation and
 // release, so that unsized deletes balance sized ones.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Counts what the program allocates through the global operator new, which
 // alloc_counter.cpp replaces. Only the benchmark and soak binaries link it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Benchmarks of painting the advance-recession diagram beside the chart, the
 // way the window will: the chart into an image of its size (951 x 390) and
 // the diagram below it (951 x 170) on the chart's columns, each painter kept

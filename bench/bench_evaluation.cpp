@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Benchmarks of the evaluation of the depth profile: on its own, at the
 // defaults and on a run of 10^5 m, and together with the tick that would
 // run it, as the window will at every tick. `allocs` counts the calls of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Benchmarks of the model: the tick with the layout's defaults in every phase
 // of a run, the first tick after "NOVA SIMULAÇÃO" with its search for the
 // required time, a sweep that visits every station of a long run, and the

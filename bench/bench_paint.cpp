@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Benchmarks of painting the chart into an image of the widget's usual size
 // (951 x 390), the way the widget paints: one ChartPainter kept from paint
 // to paint, a fresh QPainter for each. The chart comes from the defaults at

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Benchmarks of the window's own painting path: the main window built as
 // the program builds it (offscreen), and its chart, diagram and evaluation
 // panel widgets painted through their paint events (QWidget::render), as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What must hold after every handler, whatever the user typed: no field of
 // SimState holds an infinity or a NaN, and every error is one of the known
 // kinds with its own message. Shared by the soak and the handler fuzzer.

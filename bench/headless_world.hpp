@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A headless session for the benchmarks and the soak, under the decimal
 // comma that the layout's default texts are written with.
 #pragma once

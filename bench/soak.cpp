@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The soak: a million ticks through the handlers, headless, with random
 // edits, mode changes, starts, stops and resets between them, as a student
 // left alone with the window might make them. Every error is caught as the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // FloatToStr of any finite double, under any of the decimal separators,
 // reads back with StrToFloat to within half a unit of its fifteenth
 // significant digit, give or take the rounding to eighteen digits that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The handlers driven by arbitrary input: the window starts up with its
 // layout's texts under one of the decimal separators, then the input types
 // texts into the parameter boxes, clicks the mode buttons, "INICIAR",

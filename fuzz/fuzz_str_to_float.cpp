@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // StrToFloat on any text under any of the decimal separators: it either
 // converts or raises EConvertError "'<text>' is not a valid floating point
 // value", never anything else. A second, plainer reading of the same rules

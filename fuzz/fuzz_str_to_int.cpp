@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // StrToInt on any text: it either gives the 32-bit integer that a plainer
 // reading of the same rules gives, or raises EConvertError "''<text>'' is
 // not a valid integer value", never anything else.

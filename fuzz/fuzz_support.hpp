@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the fuzzers share: the decimal separators they try, and a failure
 // that names the input in a form that can be pasted into a test.
 #pragma once

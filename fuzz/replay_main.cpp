@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Replays saved inputs through a fuzz target without libFuzzer: each file
 // named on the command line is read whole and handed to
 // LLVMFuzzerTestOneInput once, as libFuzzer does with the files it is given.

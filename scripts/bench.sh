@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the benchmarks in a Release tree of their own and runs them.
 #   scripts/bench.sh [BUILD_DIR] [benchmark options...]
 # e.g. scripts/bench.sh build-bench --benchmark_filter=FullSweep

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks that every C++ source of the repository is formatted as the
-# .clang-format says, with Clang 14's clang-format; lists the files that are
-# not and fails. `clang-format -i FILE` mends one.
+# .clang-format says, with Clang 14's clang-format, and that every source
+# file carries its SPDX licence line; lists the files that do not and fails. `clang-format -i FILE` mends one.
 #   scripts/check-format.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,3 +19,16 @@ if [ ${#bad[@]} -gt 0 ]; then
   exit 1
 fi
 echo "${#files[@]} C++ files formatted as .clang-format says"
+
+# Every source file names its licence in its first lines.
+mapfile -t sources < <(git ls-files '*.cpp' '*.hpp' '*.h' '*.sh' 'CMakeLists.txt' '*.cmake' .ci/run Makefile)
+unlicensed=()
+for f in "${sources[@]}"; do
+  head -n 3 "$f" | grep -q 'SPDX-License-Identifier: GPL-3.0-or-later' || unlicensed+=("$f")
+done
+if [ ${#unlicensed[@]} -gt 0 ]; then
+  echo "No SPDX-License-Identifier line in the first three lines:"
+  printf '  %s\n' "${unlicensed[@]}"
+  exit 1
+fi
+echo "${#sources[@]} source files name their licence"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer targets with Clang 14, AddressSanitizer and
 # UndefinedBehaviorSanitizer, and runs each for SECONDS on a copy of its
 # seed corpus (fuzz/corpus/NAME). A finding is left in BUILD_DIR/findings.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Opens the window. The layout's default texts are written with a decimal
 # comma, so unless the user has chosen a numeric locale of their own the
 # window starts with the Brazilian number format. The variable is handed to

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds every test with AddressSanitizer and UndefinedBehaviorSanitizer
 # (GCC) in a tree of its own and runs them through CTest, the Qt ones on the
 # offscreen platform.

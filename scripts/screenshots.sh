@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Takes the README's screenshots: the window under Xvfb, one picture five
 # minutes into a furrow irrigation, and one at 53 minutes, during the
 # recession, beside a border strip on the same soil kept for comparison.

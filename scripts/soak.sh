@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the soak in the benchmarks' Release tree and runs it: a million
 # ticks with random edits between them; it fails when memory grows.
 #   scripts/soak.sh [BUILD_DIR] [--ticks N] [--seed S] [--every N]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's evaluation of the irrigation, in the window's empty areas:
 // the advance-recession diagram below the chart, the panel of figures at
 // the top right, and a button below the parameter boxes that keeps the run
@@ -39,7 +40,7 @@ public:
     // them at the same places.
     static constexpr QRect kDiagramPlace = lesson_places::kDiagram;  // below the chart, on its columns
     static constexpr QRect kPanelPlace = lesson_places::kPanel;      // right of the output boxes, above the chart
-    static constexpr QRect kKeepButtonPlace{8, 455, 193, 25};  // below the parameter boxes
+    static constexpr QRect kKeepButtonPlace{8, 455, 193, 25};        // below the parameter boxes
 
     // Builds the additions as children of `window`, the button's tab stop
     // right after `lastTabStop`. `core`, `form` and `chart` must outlive it.

@@ -31,18 +31,27 @@ struct KindText {
 const KindText& textOf(ExportView::Kind kind)
 {
     static const KindText kImage{
-        "SALVAR IMAGEM…", "Salvar imagem…",
+        "SALVAR IMAGEM…",
+        "Salvar imagem…",
         "Salva o gráfico com o diagrama de avanço e recessão e a avaliação, como são mostrados, em PNG ou SVG "
         "(Ctrl+S).",
-        "Salvar imagem", "Imagens (*.png *.svg)", "tarvinel.png"};
-    static const KindText kData{"EXPORTAR DADOS…", "Exportar dados…",
+        "Salvar imagem",
+        "Imagens (*.png *.svg)",
+        "tarvinel.png"};
+    static const KindText kData{"EXPORTAR DADOS…",
+                                "Exportar dados…",
                                 "Exporta o perfil atual em CSV, uma linha por estação: tempos de avanço, recessão e "
                                 "oportunidade, lâmina infiltrada e sua diferença para a IRN.",
-                                "Exportar dados", "Planilhas CSV (*.csv)", "tarvinel.csv"};
-    static const KindText kReport{"RELATÓRIO PDF…", "Relatório PDF…",
+                                "Exportar dados",
+                                "Planilhas CSV (*.csv)",
+                                "tarvinel.csv"};
+    static const KindText kReport{"RELATÓRIO PDF…",
+                                  "Relatório PDF…",
                                   "Gera uma página A4 com os parâmetros, os tempos, o gráfico, o diagrama e a "
                                   "avaliação.",
-                                  "Relatório PDF", "Documentos PDF (*.pdf)", "tarvinel.pdf"};
+                                  "Relatório PDF",
+                                  "Documentos PDF (*.pdf)",
+                                  "tarvinel.pdf"};
     switch (kind) {
     case ExportView::Kind::Image: return kImage;
     case ExportView::Kind::Data: return kData;
@@ -118,7 +127,10 @@ QString ExportView::withExtension(const QString& chosen, Kind kind)
     return chosen + QLatin1Char('.') + usual;
 }
 
-QString ExportView::askForFile(Kind kind, const QString& suggestion) { return chooser_ ? chooser_(kind, suggestion) : QString(); }
+QString ExportView::askForFile(Kind kind, const QString& suggestion)
+{
+    return chooser_ ? chooser_(kind, suggestion) : QString();
+}
 
 void ExportView::run(Kind kind)
 {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Program start: the command line, the application and its identity, the
 // number format from the user's regional settings, the window with its
 // creation handler, the event loop.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "main_window.hpp"
 
 #include <QApplication>
@@ -178,8 +179,8 @@ void MainWindow::watchTyping()
             if (marks_->isMarked(box)) marks_->refresh();
         });
     }
-    focusWatch_ = connect(qApp, &QApplication::focusChanged, this,
-                          [this](QWidget* old, QWidget*) { holdBack_->left(old); });
+    focusWatch_ =
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget*) { holdBack_->left(old); });
 }
 
 // The reporting policy, all of it here: one box at a time, and a tick that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Form1, the one window of Tarvinel: eight parameter boxes, four output
 // boxes, three buttons, the two mode buttons, the chart and the timer, at
 // fixed pixel positions; beside them, the evaluation of the irrigation

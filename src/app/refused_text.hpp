@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the window does for a student whose typing the handlers refuse.
 //
 // Every tick re-reads the eight parameter boxes, so while a number is being

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line of tarvinel-batch:
 //   tarvinel-batch [--decimal-separator C] [--thousand-separator C] [SCRIPT]
 // An option's value may also follow it after "=". "--" ends the options;

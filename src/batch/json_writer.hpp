@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A one-line JSON writer for the batch driver's output. It keeps the commas
 // and the nesting right; the caller says what comes next.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tarvinel-batch: runs a lesson script through the window's handlers without
 // a display and prints what the window would show as JSON lines.
 #include <cerrno>
@@ -66,7 +67,8 @@ bool writesFiles(const tarvinel::Script& script)
 // own messages. Qt's critical and fatal messages still come through.
 void quietQtNotes(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    if (type == QtCriticalMsg || type == QtFatalMsg) std::cerr << qPrintable(qFormatLogMessage(type, context, message)) << '\n';
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::cerr << qPrintable(qFormatLogMessage(type, context, message)) << '\n';
 }
 
 // Pictures are drawn by Qt GUI on its offscreen platform, which needs no

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window without a display: a headless session (the one SimState, the
 // chart, a headless form and the very handlers the window runs), driven by a
 // script. Every handler runs inside the handlers' guard, as in the window:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lesson script of the batch driver: one command a line, read whole
 // before anything runs, so that a mistake on line 40 is found before the
 // first 39 lines have printed anything.

@@ -92,8 +92,7 @@ void LessonReport::paint(QPagedPaintDevice& device, const LessonSource& source, 
     painter.setClipRect(QRect(QPoint(0, 0), lesson_places::kDiagram.size()));
     picture_.paintDiagram(painter, source);
     painter.restore();
-    y += static_cast<int>((lesson_places::kDiagram.bottom() + 1 - lesson_places::kChart.top()) * kPictureScale) +
-         kLine;
+    y += static_cast<int>((lesson_places::kDiagram.bottom() + 1 - lesson_places::kChart.top()) * kPictureScale) + kLine;
 
     // The figures, with a kept run's column.
     text("Avaliação da irrigação", heading);

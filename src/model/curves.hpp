@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The curves on which the whole model rests.
 //
 //   Infiltration(t) = k * t^a + TIE * t      depth in mm infiltrated after t minutes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The evaluation of an irrigation: the figures by which the surface-
 // irrigation textbooks judge an infiltrated-depth profile against the net
 // requirement IRN (FAO Irrigation and Drainage Paper 45; USDA NEH Part 623,

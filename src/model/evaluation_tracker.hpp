@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the window's additions and the batch driver show of an irrigation
 // beside the chart: the figures of the evaluation, the advance-recession
 // diagram's input, and a run kept for comparison. All of it comes from the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the handlers touch of the window, and nothing more: the texts of the
 // edit boxes, the enabled flag of the timer and the two mode buttons. The
 // main window implements it with widgets; HeadlessForm (below) with plain

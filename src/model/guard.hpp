@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The guard around every event handler: the one place where an error that
 // escapes a handler is caught. The handlers catch nothing; an error ends a
 // handler at the step that raised it, with every earlier step left done,

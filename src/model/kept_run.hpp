@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A run kept for comparison, and what the advance-recession diagram reads of
 // the state. The window keeps one run at the user's request and draws it
 // beside the current one: its depth profile over the chart, its fronts in the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The advance of the water front and the three phase times of an irrigation:
 //
 //   Ti  inflow cut-off

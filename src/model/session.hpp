@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The simulation as a whole: the one SimState and the chart the handlers
 // draw on (SimulationCore), and, for running without a window, that core
 // with a headless form and the handlers (HeadlessSession). The window keeps

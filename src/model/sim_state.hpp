@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one record of the simulation: the eight parameters the user types, the
 // irrigation mode with its recession constants, the simulated clock, the
 // phase times with their working values, the working values of the profile

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The event handlers of the main window, written once against FormPort so
 // that the window and the headless driver run the very same code. They work
 // on the one SimState and draw on the chart; an error ends a handler at the

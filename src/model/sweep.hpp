@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The profile sweep: once per tick the run is walked one metre at a time,
 // from station 1 on, and the two profiles of the current Clock are drawn:
 // the surface water as bars on Series1 and the infiltrated depth, negated,

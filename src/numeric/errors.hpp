@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The errors of Tarvinel. Every failure -- a text that does not convert, an
 // axis end the chart refuses, a faulty arithmetic step -- is raised as one
 // `Error` carrying its kind and its message, ends the running handler at that

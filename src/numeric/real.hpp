@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real arithmetic of the simulator.
 //
 // Every formula is evaluated in the order it is written, on intermediates

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The evaluation in the window: where its additions stand, the run kept for
 // comparison, the diagram on the chart's columns, and the last good tick's
 // picture kept through failing ticks.

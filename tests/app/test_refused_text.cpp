@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A student retypes a number during a run: no keystroke is lost to an error
 // box, the failure is still reported once when the typing stops, and the
 // refused box is marked until its text converts.

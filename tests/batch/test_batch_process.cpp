@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tarvinel-batch as a user runs it: a script in, JSON lines out, an exit
 // status. Each run starts the executable afresh, under a named locale so
 // that the user's own settings do not leak into the results.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "runner.hpp"
 
 #include <QByteArray>
@@ -7,6 +8,8 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -368,6 +371,126 @@ TEST_F(BatchRunnerTest, EveryShowCarriesTheEvaluationOfTheLastGoodTick)
         }
         c.check(shown);
     }
+}
+
+// --- save and record -----------------------------------------------------------
+
+// A writer that writes nothing: it notes what it was asked for, and fails
+// where told to.
+class NotingWriter final : public LessonWriter {
+public:
+    struct Call {
+        std::string path;
+        ExportFormat format;
+        double clock;
+    };
+    void write(const LessonSource& source, const std::string& path, ExportFormat format) override
+    {
+        if (path.find(failOn) != std::string::npos && !failOn.empty()) throw ExportError(path, "Disk full");
+        calls.push_back({path, format, source.state.Clock});
+    }
+    std::vector<Call> calls;
+    std::string failOn;
+};
+
+std::vector<std::string> outputLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+TEST_F(BatchRunnerTest, SaveWritesTheWindowAsItStandsAndAFailureIsOneLine)
+{
+    NotingWriter writer;
+    writer.failOn = "cheio";
+    BatchRunner runner(out, &writer);
+    runner.start();
+    const std::string printed = runScript(runner,
+                                          "click INICIAR\nwait 12\nsave aula.png\nsave disco-cheio/aula.svg\n"
+                                          "wait 12\nsave relatorio.PDF\nsave dados.csv\nshow");
+    ASSERT_EQ(writer.calls.size(), 3U);
+    EXPECT_EQ(writer.calls[0].path, "aula.png");
+    EXPECT_EQ(writer.calls[0].format, ExportFormat::Png);
+    // The start-up's step and twelve ticks.
+    EXPECT_NEAR(writer.calls[0].clock, 13.0 / 12, 1e-12);
+    EXPECT_EQ(writer.calls[1].format, ExportFormat::Pdf);
+    EXPECT_NEAR(writer.calls[1].clock, 25.0 / 12, 1e-12);
+    EXPECT_EQ(writer.calls[2].format, ExportFormat::Csv);
+    const std::vector<std::string> lines = outputLines(printed);
+    ASSERT_EQ(lines.size(), 2U) << printed;
+    EXPECT_EQ(lines[0],
+              R"({"error":{"kind":"EWriteError","message":"Cannot write 'disco-cheio/aula.svg': Disk full."}})");
+    EXPECT_TRUE(parseObject(lines[1]).contains("boxes")) << "the script went on";
+}
+
+TEST_F(BatchRunnerTest, WithoutAWriterSaveSaysSo)
+{
+    BatchRunner runner(out);
+    runner.start();
+    EXPECT_EQ(runScript(runner, "save aula.png"),
+              "{\"error\":{\"kind\":\"EWriteError\",\"message\":\"Cannot write 'aula.png': this driver writes no "
+              "files.\"}}\n");
+}
+
+TEST_F(BatchRunnerTest, RecordWritesAFrameAfterEveryTickThatRuns)
+{
+    const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "tarvinel-record" / "a" / "b";
+    std::filesystem::remove_all(folder.parent_path().parent_path());
+    NotingWriter writer;
+    BatchRunner runner(out, &writer);
+    runner.start();
+    // Three ticks, one of them failing on a refused text; then a pause in
+    // which no tick runs, then two more, and no more frames after "off".
+    const std::string printed = runScript(runner, "record " + folder.string() +
+                                                      "\nclick INICIAR\nwait 1\nset k x\nwait 1\nset k 5,5\nwait 1\n"
+                                                      "click PARAR\nwait 5\nclick INICIAR\nwait 2\nrecord off\nwait 3");
+    EXPECT_TRUE(std::filesystem::is_directory(folder)) << "created with its parents";
+    ASSERT_EQ(writer.calls.size(), 5U);
+    for (std::size_t i = 0; i < writer.calls.size(); ++i) {
+        EXPECT_EQ(writer.calls[i].path, (folder / frameName(i + 1)).string());
+        EXPECT_EQ(writer.calls[i].format, ExportFormat::Png);
+    }
+    EXPECT_EQ(frameName(1), "frame-00001.png");
+    EXPECT_EQ(frameName(123456), "frame-123456.png");
+    EXPECT_NEAR(writer.calls[4].clock, 6.0 / 12, 1e-12) << "the start-up's step and five ticks";
+    EXPECT_EQ(outputLines(printed).size(), 1U) << "the refused k, once: " << printed;
+    std::filesystem::remove_all(folder.parent_path().parent_path());
+}
+
+TEST_F(BatchRunnerTest, AFrameThatCannotBeWrittenEndsTheRecordingWithOneLine)
+{
+    NotingWriter writer;
+    writer.failOn = "frame-00003";
+    BatchRunner runner(out, &writer);
+    runner.start();
+    const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "tarvinel-record-fail";
+    const std::string printed = runScript(runner, "record " + folder.string() + "\nclick INICIAR\nwait 100\nshow");
+    EXPECT_EQ(writer.calls.size(), 2U);
+    const std::vector<std::string> lines = outputLines(printed);
+    ASSERT_EQ(lines.size(), 2U) << printed;
+    EXPECT_NE(lines[0].find("\"EWriteError\""), std::string::npos);
+    EXPECT_NE(lines[0].find("frame-00003.png"), std::string::npos);
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(BatchRunnerTest, AFolderThatCannotBeMadeIsOneLineAndNoRecording)
+{
+    NotingWriter writer;
+    BatchRunner runner(out, &writer);
+    runner.start();
+    const std::filesystem::path file = std::filesystem::path(testing::TempDir()) / "tarvinel-plain-file";
+    {
+        std::ofstream(file) << "x";
+    }
+    const std::string printed = runScript(runner, "record " + (file / "frames").string() + "\nclick INICIAR\nwait 3");
+    EXPECT_TRUE(writer.calls.empty());
+    const std::vector<std::string> lines = outputLines(printed);
+    ASSERT_EQ(lines.size(), 1U) << printed;
+    EXPECT_NE(lines[0].find("\"EWriteError\""), std::string::npos);
+    EXPECT_NE(lines[0].find((file / "frames").string()), std::string::npos);
+    std::filesystem::remove(file);
 }
 
 }  // namespace

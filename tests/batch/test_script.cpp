@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "script.hpp"
 
 #include <array>
@@ -34,6 +35,13 @@ TEST(ParseScript, ReadsEachCommand)
         Case{"wait 007", WaitCommand{7}},
         Case{"wait 1000000", WaitCommand{1000000}},
         Case{"show", ShowCommand{}},
+        Case{"save aula.png", SaveCommand{"aula.png", ExportFormat::Png}},
+        Case{"save /tmp/Aula 1.SVG", SaveCommand{"/tmp/Aula 1.SVG", ExportFormat::Svg}},
+        Case{"save relat\xC3\xB3rio.Pdf", SaveCommand{"relat\xC3\xB3rio.Pdf", ExportFormat::Pdf}},
+        Case{"save dados.csv", SaveCommand{"dados.csv", ExportFormat::Csv}},
+        Case{"record quadros", RecordCommand{"quadros"}},
+        Case{"record ./off", RecordCommand{"./off"}},
+        Case{"record off", RecordCommand{std::nullopt}},
     };
     for (const Case& c : cases) {
         const Script script = parseScript(c.line);
@@ -84,6 +92,13 @@ TEST(ParseScript, RefusesABadLineAndSaysWhy)
         Case{"click Sulco ", "unknown caption 'Sulco '"},
         Case{"click NOVA SIMULACAO", "unknown caption 'NOVA SIMULACAO'"},
         Case{"click Button1", "unknown caption 'Button1'"},
+        Case{"save", "'save' needs a file name ending in .png, .svg, .pdf or .csv"},
+        Case{"save ", "'save' needs a file name"},
+        Case{"save aula.jpg", "cannot save 'aula.jpg': the file name must end in .png, .svg, .pdf or .csv"},
+        Case{"save aula", "cannot save 'aula'"},
+        Case{"save .png", "cannot save '.png'"},
+        Case{"record", "'record' needs a folder for the frames, or 'off'"},
+        Case{"Save aula.png", "unknown command 'Save'"},
         Case{"wait", "'wait' needs a number"},
         Case{"wait ", "'wait' needs a number"},
         Case{"wait -1", "'-1' is not a whole number"},

@@ -44,7 +44,10 @@ protected:
         }
     }
     [[nodiscard]] LessonSource source() const { return {session.state, session.chart, session.form, evaluation}; }
-    [[nodiscard]] std::string path(const char* name) const { return folder.filePath(QString::fromUtf8(name)).toStdString(); }
+    [[nodiscard]] std::string path(const char* name) const
+    {
+        return folder.filePath(QString::fromUtf8(name)).toStdString();
+    }
     void write(const std::string& file, ExportFormat format) { files.write(source(), file, format); }
 
     QTemporaryDir folder;
@@ -72,7 +75,8 @@ TEST_F(LessonFilesTest, ThePngIsThePictureAtTheWindowsSize)
     // The infiltrated depth's orange stands in the chart, below its place's top.
     const QPoint chart = LessonPicture::inPicture(lesson_places::kChart);
     int orange = 0;
-    for (int y = chart.y(); y < chart.y() + 390; ++y) orange += png.pixelColor(chart.x() + 400, y) == QColor(243, 156, 53);
+    for (int y = chart.y(); y < chart.y() + 390; ++y)
+        orange += png.pixelColor(chart.x() + 400, y) == QColor(243, 156, 53);
     EXPECT_GE(orange, 3) << "the 3-pixel line of Series2";
 }
 
@@ -139,7 +143,8 @@ TEST_F(LessonFilesTest, TheCsvIsTheProfileTable)
 {
     ticks(300);
     write(path("dados.CSV"), ExportFormat::Csv);
-    EXPECT_EQ(readAll(path("dados.CSV")).toStdString(), profileCsv(session.state, session.chart.Series2, numberFormat()));
+    EXPECT_EQ(readAll(path("dados.CSV")).toStdString(),
+              profileCsv(session.state, session.chart.Series2, numberFormat()));
 }
 
 TEST_F(LessonFilesTest, AFileThatCannotBeWrittenNamesItsReasonAndLeavesNothing)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A window without widgets: a headless session, started up with the layout's
 // default texts under a decimal comma.
 #pragma once

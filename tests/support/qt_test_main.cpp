@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test main for the tests that need a QApplication: offscreen unless the
 // caller chose a platform, so the tests run without a display (test
 // discovery runs this binary at build time, outside the test environment).

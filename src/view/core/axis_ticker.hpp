@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The axis ticker: how many labels fit along an axis, the step between
 // them and the text of each, as plain functions of numbers.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chart's data: a side view of the field run, four series over two axes.
 //
 // The model only writes to the chart through the operations below; the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chart's layout as numbers: the plot rectangle, the value-to-pixel
 // mapping, the label step and texts, the bar width, the row of the
 // horizontal axis and, for every series, the pixel geometry to fill or

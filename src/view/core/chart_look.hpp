@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fixed look of the chart, in pixels unless said otherwise.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A run kept for comparison, drawn over the chart: its infiltrated-depth
 // profile as a thin grey line after the four series, and a fifth legend
 // entry, "referência", after the four entries, which do not move. It is an

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The conversions between the text of the edit boxes and numbers. Each takes
 // the number format it works under; the overload without one reads the
 // process-wide format (number_format.hpp) at the call. Texts are UTF-8.

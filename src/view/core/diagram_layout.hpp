@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The advance-recession diagram's layout as numbers. The diagram plots
 // time (minutes, upward from 0) over the distance down the run (metres, on
 // the chart's own pixel columns): the advance front, the time at which the

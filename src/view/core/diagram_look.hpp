@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fixed look of the advance-recession diagram and of a kept run drawn
 // over the chart, in pixels unless said otherwise. The diagram shares the
 // chart's axes, ticks, label gap and legend spacing (chart_look.hpp).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the error report shows: the message of an error that escaped a
 // handler, and the application title that captions the box.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The evaluation panel's layout as numbers: the figures that judge the
 // irrigation, in two blocks of five rows side by side, each row a label and
 // two values right-aligned in their columns -- the current run's ("atual")

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The figures that judge an irrigation, as the evaluation panel names and
 // shows them: each figure's key (the name it has in JSON), its Portuguese
 // label and its unit, and the text of a value with the decimal separator of

@@ -40,7 +40,8 @@ std::optional<ExportFormat> exportFormatOf(std::string_view path) noexcept
 }
 
 ExportError::ExportError(std::string file, std::string reason)
-    : std::runtime_error("Cannot write '" + file + "': " + reason + "."), file_(std::move(file)), reason_(std::move(reason))
+    : std::runtime_error("Cannot write '" + file + "': " + reason + "."), file_(std::move(file)),
+      reason_(std::move(reason))
 {
 }
 

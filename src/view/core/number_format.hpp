@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The user's number format: the one process-wide record of the two
 // separators that matter. The conversions and the chart's axis labels read
 // it at every call; nothing keeps a copy. The program start fills it from

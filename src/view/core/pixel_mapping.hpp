@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pixels and the linear maps of values onto them, shared by the chart and
 // every plot that lines up with it.
 //

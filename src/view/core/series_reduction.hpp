@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reduction of long series to what the pixels can show: bars to one
 // run of rows per column, lines to at most four points per column, both
 // clipped, both exact to the pixel.

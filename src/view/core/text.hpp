@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plain text helpers shared by the conversions, the axis labels, the error
 // report and the batch driver: UTF-8 encoding and decoding, and the carry
 // of a decimal rounding. Texts are UTF-8 byte strings throughout.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chart painter: draws a chart's data (chart.hpp) with the layout of
 // chart_layout.hpp onto any QPainter -- a widget, a QImage, an SVG or a PDF
 // -- so that a test can render the chart into an image and look at single

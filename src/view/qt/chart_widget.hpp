@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chart in the window: the chart painter on a widget, and the mouse: a left drag
 // of more than 16 pixels both across and up or down zooms to the dragged
 // rectangle when it goes to the right and undoes the zoom when it goes to

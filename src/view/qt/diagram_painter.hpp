@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The advance-recession diagram's painter: draws the layout of
 // diagram_layout.hpp onto any QPainter -- a widget, a QImage, an SVG or a
 // PDF -- in the chart's look: a white picture in a thin border, black axes,

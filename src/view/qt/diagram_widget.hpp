@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The advance-recession diagram in the window: the diagram painter on a
 // widget that stands below the chart, as wide as it and at the same left
 // edge, so that its plot takes the chart's pixel columns. It is painted

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The modal box that reports an error escaped from a handler.
 //
 // The guard around the event handlers calls reportError(); the box runs its

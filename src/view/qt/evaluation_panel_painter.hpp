@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The evaluation panel's painter: draws the layout of
 // evaluation_panel_layout.hpp onto any QPainter -- the window's panel, an
 // image, an SVG or a PDF -- in the chart's look: a white picture in a thin

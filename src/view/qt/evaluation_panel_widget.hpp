@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The evaluation panel in the window: the panel's painter on a widget, and
 // a tooltip on each figure that names it in full and says in a sentence
 // what it tells.

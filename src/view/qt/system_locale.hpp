@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fills the process-wide number format from the user's regional settings.
 //
 // The settings are Qt's system locale: on Linux the numeric locale the user

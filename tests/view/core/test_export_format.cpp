@@ -25,7 +25,7 @@ TEST(ExportFormat, TheExtensionChoosesTheFormatInAnyCase)
         {"dados.csv.txt", std::nullopt},
         {"dados.tsv", std::nullopt},
         {"sem extensão", std::nullopt},
-        {".png", std::nullopt},            // a hidden name, no extension
+        {".png", std::nullopt},               // a hidden name, no extension
         {"pasta.png/arquivo", std::nullopt},  // the folder's extension does not count
         {"aula.", std::nullopt},
         {"", std::nullopt},
