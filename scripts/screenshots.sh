@@ -11,8 +11,12 @@ display=:97
 Xvfb $display -screen 0 1280x860x24 >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null || true' EXIT
-sleep 1
 export DISPLAY=$display
+# The server takes a moment to accept clients.
+for _ in $(seq 50); do
+  xdotool getdisplaygeometry >/dev/null 2>&1 && break
+  sleep 0.2
+done
 LC_NUMERIC=pt_BR.UTF-8 "$build/src/app/tarvinel" &
 app=$!
 trap 'kill $app 2>/dev/null || true; kill $xvfb 2>/dev/null || true' EXIT

@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Benchmarks of exporting a lesson: the picture (PNG, SVG), the report
+// (PDF) and the depth profile (CSV) of a run of 10^5 stations, each written
+// to a file in the system's temporary folder as the window and the batch
+// driver write them, through a temporary file renamed into place.
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <cstdlib>
+#include <string>
+
+#include "evaluation_tracker.hpp"
+#include "headless_world.hpp"
+#include "lesson_files.hpp"
+#include "window_font.hpp"
+
+namespace tarvinel::bench {
+namespace {
+
+// A run of 10^5 metres on the default soil, at a thousand times the
+// speed, 140 ticks in: during the recession, with every station wetted,
+// 100 001 rows.
+struct LongRun {
+    LongRun()
+    {
+        world.startWith({{kBoxL, "100000"}, {kBoxV, "100000"}});
+        evaluation.afterReset();
+        for (int i = 0; i < 140; ++i) {
+            world.simulator.Timer1Timer();
+            evaluation.afterTick(world.state, world.chart, world.form);
+        }
+    }
+    [[nodiscard]] LessonSource source() const { return {world.state, world.chart, world.form, evaluation}; }
+    HeadlessWorld world;
+    EvaluationTracker evaluation;
+};
+
+void exportLoop(benchmark::State& state, ExportFormat format, const char* name)
+{
+    LongRun run;
+    LessonFiles files(windowFont());
+    const std::string path = QDir::temp().filePath(QString::fromUtf8(name)).toStdString();
+    for (auto _ : state) files.write(run.source(), path, format);
+    state.counters["stations"] = static_cast<double>(run.world.chart.Series2.Count());
+    QFile::remove(QString::fromStdString(path));
+}
+
+void BM_ExportPng(benchmark::State& state) { exportLoop(state, ExportFormat::Png, "tarvinel-bench.png"); }
+void BM_ExportSvg(benchmark::State& state) { exportLoop(state, ExportFormat::Svg, "tarvinel-bench.svg"); }
+void BM_ExportPdf(benchmark::State& state) { exportLoop(state, ExportFormat::Pdf, "tarvinel-bench.pdf"); }
+void BM_ExportCsv(benchmark::State& state) { exportLoop(state, ExportFormat::Csv, "tarvinel-bench.csv"); }
+BENCHMARK(BM_ExportPng)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportSvg)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportPdf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportCsv)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace tarvinel::bench
+
+int main(int argc, char** argv)
+{
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
