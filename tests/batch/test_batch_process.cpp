@@ -7,12 +7,15 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <array>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <sys/wait.h>
 #include <vector>
 
@@ -303,6 +306,81 @@ TEST_F(BatchProcess, TheLessonUnderADecimalPointPrintsAFewLines)
     // printed above among them.
     EXPECT_EQ(out[6], R"({"repeated":{"kind":"EConvertError","message":"'5,5' is not a valid floating point value.",)"
                       R"("ticks":2000024}})");
+}
+
+// --- save and record -----------------------------------------------------------
+
+// The width and height that a PNG file's header gives; 0 x 0 when the file
+// is no PNG.
+std::pair<std::uint32_t, std::uint32_t> pngSize(const std::string& bytes)
+{
+    if (bytes.size() < 24 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 || bytes.compare(12, 4, "IHDR") != 0)
+        return {0, 0};
+    const auto big = [&bytes](std::size_t at) {
+        std::uint32_t v = 0;
+        for (std::size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
+        return v;
+    };
+    return {big(16), big(20)};
+}
+
+// Saving and recording need no display: with none, and the environment
+// naming the X11 platform, the driver still draws its pictures.
+TEST_F(BatchProcess, SaveAndRecordWriteTheirFilesWithoutADisplay)
+{
+    const std::string frames = file("frames");
+    const std::string png = file("aula.png");
+    const std::string csv = file("dados.CSV");
+    ASSERT_EQ(std::system(("rm -rf " + shellQuoted(frames) + " " + shellQuoted(png) + " " + shellQuoted(csv)).c_str()),
+              0);
+    const std::string script =
+        "record " + frames + "\nclick INICIAR\nwait 3\nrecord off\nwait 2\nsave " + png + "\nsave " + csv + "\n";
+    writeFile(file("script.txt"), script);
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb LC_ALL=C " +
+                                shellQuoted(TARVINEL_BATCH_EXECUTABLE) + " --decimal-separator , <" +
+                                shellQuoted(file("script.txt")) + " >" + shellQuoted(file("out.txt")) + " 2>" +
+                                shellQuoted(file("err.txt"));
+    const int raw = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 0);
+    EXPECT_EQ(readFile(file("out.txt")), "");
+    EXPECT_EQ(readFile(file("err.txt")), "") << "not even Qt's notes";
+
+    for (const char* frame : {"/frame-00001.png", "/frame-00002.png", "/frame-00003.png"}) {
+        EXPECT_EQ(pngSize(readFile(frames + frame)), std::make_pair(1023U, 710U)) << frame;
+    }
+    EXPECT_TRUE(readFile(frames + "/frame-00004.png").empty()) << "no frame after record off";
+    EXPECT_EQ(pngSize(readFile(png)), std::make_pair(1023U, 710U));
+    EXPECT_EQ(readFile(csv).substr(0, 13), "estação (m)");
+}
+
+// A file of an unknown kind refuses the script before anything runs or is
+// written.
+TEST_F(BatchProcess, AnUnknownExtensionRunsNothing)
+{
+    const std::string png = file("antes.png");
+    std::remove(png.c_str());
+    const Outcome r = run("click INICIAR\nsave " + png + "\nwait 2\nsave " + file("depois.jpg") + "\n");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find(", line 4: cannot save '" + file("depois.jpg") +
+                         "': the file name must end in .png, .svg, "
+                         ".pdf or .csv\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_TRUE(readFile(png).empty()) << "nothing was run";
+}
+
+// A file that cannot be written is one line; the script goes on.
+TEST_F(BatchProcess, AFileThatCannotBeWrittenIsOneLine)
+{
+    const Outcome r = run("save " + file("sem-pasta") + "/aula.pdf\nshow\n", {"--decimal-separator", ","});
+    EXPECT_EQ(r.status, 0) << r.err;
+    const auto out = lines(r.out);
+    ASSERT_EQ(out.size(), 2U) << r.out;
+    EXPECT_EQ(out[0], "{\"error\":{\"kind\":\"EWriteError\",\"message\":\"Cannot write '" + file("sem-pasta") +
+                          "/aula.pdf': No such file or directory.\"}}");
+    EXPECT_TRUE(parseObject(out[1]).contains("boxes"));
 }
 
 }  // namespace
