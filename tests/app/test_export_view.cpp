@@ -229,6 +229,48 @@ TEST_F(ExportViewTest, TheChartsMenuAndCtrlS)
     EXPECT_TRUE(QFile::exists(file("atalho.png")));
 }
 
+// The pieces of a picture, each where its widget stands, compared pixel for
+// pixel with what the widget paints.
+void expectPiecesAsShown(const QImage& written, MainWindow& window)
+{
+    const QImage picture = written.convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(picture.size(), LessonPicture::kSize);
+    for (const char* name : {"Chart1", "AdvanceRecessionDiagram", "EvaluationPanel"}) {
+        SCOPED_TRACE(name);
+        auto* shown = window.findChild<QWidget*>(name);
+        ASSERT_NE(shown, nullptr);
+        const QImage grabbed = shown->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRect inPicture(LessonPicture::inPicture(shown->geometry()), shown->size());
+        ASSERT_TRUE(QRect(QPoint(0, 0), picture.size()).contains(inPicture));
+        const QImage part = picture.copy(inPicture);
+        int differ = 0;
+        for (int y = 0; y < part.height(); ++y)
+            for (int x = 0; x < part.width(); ++x) differ += part.pixel(x, y) != grabbed.pixel(x, y);
+        EXPECT_EQ(differ, 0) << "pixels that differ";
+    }
+}
+
+// The window's own picture, with a run kept for comparison: its grey
+// profile, dashed fronts and second column are in it as the window shows
+// them.
+TEST_F(ExportViewTest, ThePictureIsWhatTheWindowShowsWithAKeptRun)
+{
+    find<QRadioButton>("RadioButton2").click();
+    start();
+    ticks(700);
+    QTest::mouseClick(&find<QPushButton>("KeepRunButton"), Qt::LeftButton);
+    ASSERT_NE(window.findChild<EvaluationPanelWidget*>("EvaluationPanel")->content().kept, std::nullopt);
+    find<QRadioButton>("RadioButton1").click();
+    QTest::mouseClick(&find<QPushButton>("Button3"), Qt::LeftButton);
+    start();
+    ticks(300);
+    answer = file("comparação.png");
+    QTest::mouseClick(&find<QPushButton>("SaveImageButton"), Qt::LeftButton);
+    const QImage written(answer);
+    ASSERT_FALSE(written.isNull());
+    expectPiecesAsShown(written, window);
+}
+
 // The batch driver's picture of a run is what the window shows of the same
 // run: its chart, diagram and panel, pixel for pixel, at their places.
 TEST_F(ExportViewTest, TheBatchDriversPngIsWhatTheWindowShows)
@@ -251,7 +293,6 @@ TEST_F(ExportViewTest, TheBatchDriversPngIsWhatTheWindowShows)
     ASSERT_EQ(batch.exitCode(), 0) << batch.readAllStandardError().toStdString();
     const QImage written(png);
     ASSERT_FALSE(written.isNull()) << batch.readAllStandardOutput().toStdString();
-    const QImage picture = written.convertToFormat(QImage::Format_RGB32);
 
     // The same in the window.
     find<QRadioButton>("RadioButton2").click();
@@ -266,18 +307,7 @@ TEST_F(ExportViewTest, TheBatchDriversPngIsWhatTheWindowShows)
     // The focus frame is the window's own, not the chart's picture.
     window.setFocus();
 
-    for (const char* name : {"Chart1", "AdvanceRecessionDiagram", "EvaluationPanel"}) {
-        SCOPED_TRACE(name);
-        QWidget& shown = find<QWidget>(name);
-        const QImage grabbed = shown.grab().toImage().convertToFormat(QImage::Format_RGB32);
-        const QRect inPicture(LessonPicture::inPicture(shown.geometry()), shown.size());
-        ASSERT_TRUE(QRect(QPoint(0, 0), picture.size()).contains(inPicture));
-        const QImage part = picture.copy(inPicture);
-        int differ = 0;
-        for (int y = 0; y < part.height(); ++y)
-            for (int x = 0; x < part.width(); ++x) differ += part.pixel(x, y) != grabbed.pixel(x, y);
-        EXPECT_EQ(differ, 0) << "pixels that differ";
-    }
+    expectPiecesAsShown(written, window);
 }
 
 }  // namespace
