@@ -81,6 +81,11 @@ void BatchRunner::click(ClickTarget target)
     // The mode buttons run their handlers only when they become checked.
     case ClickTarget::Sulco: guarded([this] { session_.form.checkModeButton(Irrigation::Furrow); }); break;
     case ClickTarget::Faixa: guarded([this] { session_.form.checkModeButton(Irrigation::Border); }); break;
+    // The window's button that keeps a run: it keeps the run shown (nothing
+    // before a tick has run, when the window's button is disabled), and a
+    // script may keep another without clearing first.
+    case ClickTarget::Fixar: evaluation_.keep(); break;
+    case ClickTarget::Limpar: evaluation_.clearKept(); break;
     }
 }
 

@@ -15,8 +15,9 @@ struct Caption {
     std::string_view text;
     ClickTarget target;
 };
-// "NOVA SIMULAÇÃO" is accepted composed (as keyboards type it) and
-// decomposed (C + U+0327, A + U+0303, as some editors save it).
+// "NOVA SIMULAÇÃO" and "LIMPAR COMPARAÇÃO" are accepted composed (as
+// keyboards type them) and decomposed (C + U+0327, A + U+0303, as some
+// editors save them).
 constexpr Caption kCaptions[] = {
     {"INICIAR", ClickTarget::Iniciar},
     {"PARAR", ClickTarget::Parar},
@@ -24,8 +25,12 @@ constexpr Caption kCaptions[] = {
     {"NOVA SIMULAC\u0327A\u0303O", ClickTarget::NovaSimulacao},
     {"Sulco", ClickTarget::Sulco},
     {"Faixa", ClickTarget::Faixa},
+    {"FIXAR PARA COMPARAR", ClickTarget::Fixar},
+    {"LIMPAR COMPARA\u00C7\u00C3O", ClickTarget::Limpar},
+    {"LIMPAR COMPARAC\u0327A\u0303O", ClickTarget::Limpar},
 };
-constexpr std::string_view kCaptionList = "INICIAR, PARAR, NOVA SIMULA\u00C7\u00C3O, Sulco or Faixa";
+constexpr std::string_view kCaptionList =
+    "INICIAR, PARAR, NOVA SIMULA\u00C7\u00C3O, Sulco, Faixa, FIXAR PARA COMPARAR or LIMPAR COMPARA\u00C7\u00C3O";
 constexpr std::string_view kParameterList = "k, a, TIE, p, r, L, IRN or v";
 
 std::string quoted(std::string_view text, std::string_view before = {})

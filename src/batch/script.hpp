@@ -6,7 +6,8 @@
 //   set NAME TEXT   TEXT into the edit box of the parameter NAME
 //                   (k a TIE p r L IRN v); TEXT is everything after the one
 //                   space that follows NAME, spaces included, and may be empty
-//   click CAPTION   INICIAR, PARAR, NOVA SIMULAÇÃO, Sulco or Faixa
+//   click CAPTION   INICIAR, PARAR, NOVA SIMULAÇÃO, Sulco, Faixa,
+//                   FIXAR PARA COMPARAR or LIMPAR COMPARAÇÃO
 //   wait N          N periods of Timer1, each a tick while the timer is on
 //   show            the window's state as one JSON line
 //   save FILE       the window as it stands into FILE: a picture (.png,
@@ -43,6 +44,8 @@ enum class ClickTarget {
     NovaSimulacao,  // "NOVA SIMULAÇÃO", Button3
     Sulco,          // "Sulco", RadioButton1
     Faixa,          // "Faixa", RadioButton2
+    Fixar,          // "FIXAR PARA COMPARAR": keeps the run shown for comparison
+    Limpar,         // "LIMPAR COMPARAÇÃO": clears the kept run
 };
 
 struct SetCommand {

@@ -275,7 +275,7 @@ TEST_F(ExportViewTest, ThePictureIsWhatTheWindowShowsWithAKeptRun)
 // run: its chart, diagram and panel, pixel for pixel, at their places.
 TEST_F(ExportViewTest, TheBatchDriversPngIsWhatTheWindowShows)
 {
-    // A border strip run to its end, then a furrow 40 minutes in.
+    // A border strip run to its end and kept, then a furrow 40 minutes in.
     const QString png = file("lote.png");
     QProcess batch;
     batch.setProgram(QStringLiteral(TARVINEL_BATCH_EXECUTABLE));
@@ -284,7 +284,8 @@ TEST_F(ExportViewTest, TheBatchDriversPngIsWhatTheWindowShows)
     batch.start();
     ASSERT_TRUE(batch.waitForStarted());
     const QString steps = QStringLiteral(
-                              "click Faixa\nclick INICIAR\nwait 700\nclick Sulco\nclick NOVA SIMULAÇÃO\nclick INICIAR\n"
+                              "click Faixa\nclick INICIAR\nwait 700\nclick FIXAR PARA COMPARAR\nclick Sulco\n"
+                              "click NOVA SIMULAÇÃO\nclick INICIAR\n"
                               "wait 480\nsave ") +
                           png + QStringLiteral("\n");
     batch.write(steps.toUtf8());
@@ -299,6 +300,7 @@ TEST_F(ExportViewTest, TheBatchDriversPngIsWhatTheWindowShows)
     start();
     ticks(700);
     ASSERT_FALSE(window.timerEnabled());
+    QTest::mouseClick(&find<QPushButton>("KeepRunButton"), Qt::LeftButton);
     find<QRadioButton>("RadioButton1").click();
     QTest::mouseClick(&find<QPushButton>("Button3"), Qt::LeftButton);
     start();

@@ -109,11 +109,13 @@ TEST(CommandLine, RefusesWhatItCannotUse)
 TEST(CommandLine, HelpTellsTheScriptsCommandsAndLimits)
 {
     const std::string help(usageText());
-    for (const std::string& word : {std::string("--decimal-separator C"), std::string("--thousand-separator C"),
-                                    std::string("set NAME TEXT"), std::string("k a TIE p r L IRN v"),
-                                    std::string("INICIAR, PARAR, NOVA SIMULA\xC3\x87\xC3\x83O, Sulco or Faixa"),
-                                    std::string("wait N"), std::string("show"), std::to_string(kMaxWaitPeriods),
-                                    std::string("Exit status"), std::string("-v, --version")}) {
+    for (const std::string& word :
+         {std::string("--decimal-separator C"), std::string("--thousand-separator C"), std::string("set NAME TEXT"),
+          std::string("k a TIE p r L IRN v"),
+          std::string("INICIAR, PARAR, NOVA SIMULA\xC3\x87\xC3\x83O, Sulco or Faixa"),
+          std::string("FIXAR PARA COMPARAR"), std::string("save FILE"), std::string("record DIR"),
+          std::string("EWriteError"), std::string("wait N"), std::string("show"), std::to_string(kMaxWaitPeriods),
+          std::string("Exit status"), std::string("-v, --version")}) {
         EXPECT_NE(help.find(word), std::string::npos) << word;
     }
 }

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <type_traits>
@@ -383,11 +384,14 @@ public:
         std::string path;
         ExportFormat format;
         double clock;
+        std::optional<double> keptClock;  // the clock of a kept run, when one is kept
     };
     void write(const LessonSource& source, const std::string& path, ExportFormat format) override
     {
         if (path.find(failOn) != std::string::npos && !failOn.empty()) throw ExportError(path, "Disk full");
-        calls.push_back({path, format, source.state.Clock});
+        const KeptRun* kept = source.evaluation.kept();
+        calls.push_back(
+            {path, format, source.state.Clock, kept != nullptr ? std::optional(kept->Clock) : std::nullopt});
     }
     std::vector<Call> calls;
     std::string failOn;
@@ -423,6 +427,27 @@ TEST_F(BatchRunnerTest, SaveWritesTheWindowAsItStandsAndAFailureIsOneLine)
     EXPECT_EQ(lines[0],
               R"({"error":{"kind":"EWriteError","message":"Cannot write 'disco-cheio/aula.svg': Disk full."}})");
     EXPECT_TRUE(parseObject(lines[1]).contains("boxes")) << "the script went on";
+}
+
+// The window's button that keeps a run is clicked by its captions: the
+// pictures and the report then show the kept run beside the current one.
+TEST_F(BatchRunnerTest, AKeptRunGoesIntoWhatIsSaved)
+{
+    NotingWriter writer;
+    BatchRunner runner(out, &writer);
+    runner.start();
+    const std::string printed = runScript(runner,
+                                          "click FIXAR PARA COMPARAR\nsave nada.png\n"  // no run yet: nothing kept
+                                          "click Faixa\nclick INICIAR\nwait 1000000\nclick FIXAR PARA COMPARAR\n"
+                                          "click Sulco\nclick NOVA SIMULAÇÃO\nclick INICIAR\nwait 24\nsave a.png\n"
+                                          "click LIMPAR COMPARAÇÃO\nsave b.png");
+    EXPECT_EQ(printed, "");
+    ASSERT_EQ(writer.calls.size(), 3U);
+    EXPECT_EQ(writer.calls[0].keptClock, std::nullopt);
+    ASSERT_TRUE(writer.calls[1].keptClock.has_value());
+    EXPECT_GT(*writer.calls[1].keptClock, 50) << "the border strip at its end";
+    EXPECT_NEAR(writer.calls[1].clock, 2, 1e-12) << "24 ticks after the reset";
+    EXPECT_EQ(writer.calls[2].keptClock, std::nullopt);
 }
 
 TEST_F(BatchRunnerTest, WithoutAWriterSaveSaysSo)

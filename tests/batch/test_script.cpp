@@ -31,6 +31,11 @@ TEST(ParseScript, ReadsEachCommand)
              ClickCommand{ClickTarget::NovaSimulacao}},
         Case{"click Sulco", ClickCommand{ClickTarget::Sulco}},
         Case{"click Faixa", ClickCommand{ClickTarget::Faixa}},
+        Case{"click FIXAR PARA COMPARAR", ClickCommand{ClickTarget::Fixar}},
+        Case{"click LIMPAR COMPARA\xC3\x87\xC3\x83O", ClickCommand{ClickTarget::Limpar}},
+        Case{"click LIMPAR COMPARAC\xCC\xA7"
+             "A\xCC\x83O",
+             ClickCommand{ClickTarget::Limpar}},
         Case{"wait 0", WaitCommand{0}},
         Case{"wait 007", WaitCommand{7}},
         Case{"wait 1000000", WaitCommand{1000000}},
