@@ -7,8 +7,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
-#include <cstdlib>
 #include <string>
 
 #include "evaluation_tracker.hpp"
@@ -58,14 +56,3 @@ BENCHMARK(BM_ExportCsv)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tarvinel::bench
-
-int main(int argc, char** argv)
-{
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -70,6 +70,23 @@ bool fits(ExportView::Kind kind, ExportFormat format)
     return false;
 }
 
+// The message of a failure, as the box shows it.
+QString failureMessage(const ExportError& error)
+{
+    return QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2.")
+        .arg(QString::fromStdString(error.file()), QString::fromStdString(error.reason()));
+}
+
+// The name as written: `chosen`, with the kind's usual extension added when
+// it has none of the kind's own (".png" for a picture).
+QString withExtension(const QString& chosen, ExportView::Kind kind)
+{
+    const auto format = exportFormatOf(chosen.toStdString());
+    if (format && fits(kind, *format)) return chosen;
+    const QString usual = QFileInfo(QString::fromUtf8(textOf(kind).suggestion)).suffix();
+    return chosen + QLatin1Char('.') + usual;
+}
+
 }  // namespace
 
 ExportView::ExportView(const SimulationCore& core, const FormPort& form, const EvaluationTracker& evaluation,
@@ -77,20 +94,19 @@ ExportView::ExportView(const SimulationCore& core, const FormPort& form, const E
     : QObject(&window), core_(core), form_(form), evaluation_(evaluation), window_(window),
       files_(QApplication::font()), lastFolder_(QDir::homePath())
 {
-    const auto makeButton = [&](const char* name, Kind kind, const QRect& place, void (ExportView::*command)()) {
+    const auto addButton = [&](const char* name, Kind kind, const QRect& place, void (ExportView::*command)()) {
         auto* button = new QPushButton(QString::fromUtf8(textOf(kind).caption), &window);
         button->setObjectName(name);
         button->setGeometry(place);
         button->setToolTip(QString::fromUtf8(textOf(kind).hint));
         connect(button, &QPushButton::clicked, this, command);
-        return button;
+        // Each tab stop after the one before it.
+        if (lastTabStop != nullptr) QWidget::setTabOrder(lastTabStop, button);
+        lastTabStop = button;
     };
-    imageButton_ = makeButton("SaveImageButton", Kind::Image, kImageButtonPlace, &ExportView::saveImage);
-    dataButton_ = makeButton("ExportDataButton", Kind::Data, kDataButtonPlace, &ExportView::exportData);
-    reportButton_ = makeButton("ReportButton", Kind::Report, kReportButtonPlace, &ExportView::saveReport);
-    if (lastTabStop != nullptr) QWidget::setTabOrder(lastTabStop, imageButton_);
-    QWidget::setTabOrder(imageButton_, dataButton_);
-    QWidget::setTabOrder(dataButton_, reportButton_);
+    addButton("SaveImageButton", Kind::Image, kImageButtonPlace, &ExportView::saveImage);
+    addButton("ExportDataButton", Kind::Data, kDataButtonPlace, &ExportView::exportData);
+    addButton("ReportButton", Kind::Report, kReportButtonPlace, &ExportView::saveReport);
 
     auto* shortcut = new QShortcut(QKeySequence::Save, &window);
     connect(shortcut, &QShortcut::activated, this, &ExportView::saveImage);
@@ -113,29 +129,10 @@ ExportView::ExportView(const SimulationCore& core, const FormPort& form, const E
     };
 }
 
-QString ExportView::failureMessage(const ExportError& error)
-{
-    return QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2.")
-        .arg(QString::fromStdString(error.file()), QString::fromStdString(error.reason()));
-}
-
-QString ExportView::withExtension(const QString& chosen, Kind kind)
-{
-    const auto format = exportFormatOf(chosen.toStdString());
-    if (format && fits(kind, *format)) return chosen;
-    const QString usual = QFileInfo(QString::fromUtf8(textOf(kind).suggestion)).suffix();
-    return chosen + QLatin1Char('.') + usual;
-}
-
-QString ExportView::askForFile(Kind kind, const QString& suggestion)
-{
-    return chooser_ ? chooser_(kind, suggestion) : QString();
-}
-
 void ExportView::run(Kind kind)
 {
     const QString suggestion = QDir(lastFolder_).filePath(QString::fromUtf8(textOf(kind).suggestion));
-    const QString chosen = askForFile(kind, suggestion);
+    const QString chosen = chooser_ ? chooser_(kind, suggestion) : QString();
     if (chosen.isEmpty()) return;
     const QString path = withExtension(chosen, kind);
     const auto format = exportFormatOf(path.toStdString());

@@ -25,7 +25,6 @@
 #include "session.hpp"
 
 class QMenu;
-class QPushButton;
 class QWidget;
 
 namespace tarvinel {
@@ -67,20 +66,10 @@ public:
     // the failure reported, when the file could not be written.
     bool writeTo(const QString& path, ExportFormat format);
 
-    [[nodiscard]] QPushButton& imageButton() const noexcept { return *imageButton_; }
-    [[nodiscard]] QPushButton& dataButton() const noexcept { return *dataButton_; }
-    [[nodiscard]] QPushButton& reportButton() const noexcept { return *reportButton_; }
     [[nodiscard]] QMenu& chartMenu() const noexcept { return *menu_; }
-
-    // The message of a failure, as the box shows it.
-    [[nodiscard]] static QString failureMessage(const ExportError& error);
-    // The name as written: `chosen`, with the kind's usual extension added
-    // when it has none of the kind's own (".png" for a picture).
-    [[nodiscard]] static QString withExtension(const QString& chosen, Kind kind);
 
 private:
     void run(Kind kind);
-    [[nodiscard]] QString askForFile(Kind kind, const QString& suggestion);
 
     const SimulationCore& core_;
     const FormPort& form_;
@@ -90,9 +79,6 @@ private:
     FileChooser chooser_;
     FailureReporter reporter_;
     QString lastFolder_;  // where the last file was written, for the next dialog
-    QPushButton* imageButton_ = nullptr;
-    QPushButton* dataButton_ = nullptr;
-    QPushButton* reportButton_ = nullptr;
     QMenu* menu_ = nullptr;
 };
 

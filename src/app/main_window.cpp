@@ -21,6 +21,7 @@
 #include "evaluation_view.hpp"
 #include "export_view.hpp"
 #include "guard.hpp"
+#include "lesson_picture.hpp"
 
 namespace tarvinel {
 
@@ -258,7 +259,7 @@ void MainWindow::buildLayout()
     chart1_ = new ChartWidget(core_.chart, this);
     chart1_->setObjectName("Chart1");
     chart1_->setFocusPolicy(Qt::StrongFocus);
-    place(chart1_, {207, 145, 951, 390});
+    chart1_->setGeometry(lesson_places::kChart);  // (207, 145), 951 x 390, where an exported picture puts it
 
     const auto edit = [this](EditBox box) -> QWidget* { return edits_[static_cast<std::size_t>(box)]; };
     const std::array<QWidget*, 18> tabOrder{

@@ -62,6 +62,10 @@ private:
 // The caption of a mode's button: "Sulco" or "Faixa".
 [[nodiscard]] std::string_view modeCaption(Irrigation mode) noexcept;
 
+// The kept run's figures, mode and clock, as the panel's second column and
+// the report name them.
+[[nodiscard]] KeptFigures keptFigures(const KeptRun& kept) noexcept;
+
 // What the evaluation panel shows of the tracker: the last good tick's
 // figures and, when a run is kept, its figures, mode and clock.
 [[nodiscard]] EvaluationPanelContent panelContent(const EvaluationTracker& tracker);

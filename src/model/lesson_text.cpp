@@ -67,10 +67,9 @@ std::vector<std::string> keptRunLines(const EvaluationTracker& evaluation)
 {
     const KeptRun* kept = evaluation.kept();
     if (kept == nullptr) return {};
-    const KeptFigures figures{kept->figures.values(), kept->figures.final, modeCaption(kept->mode), kept->Clock};
     std::vector<std::string> lines;
     // "Irrigação fixada: Faixa, 57 min, final", as the panel names it.
-    lines.push_back("Irrigação " + keptCaption(figures));
+    lines.push_back("Irrigação " + keptCaption(keptFigures(*kept)));
     const auto typed = [kept](EditBox box) { return kept->parameterText(box); };
     lines.push_back(parameterRow(typed, 0, 4));
     lines.push_back(parameterRow(typed, 4, kParameterNames.size()));

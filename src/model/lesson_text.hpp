@@ -45,7 +45,8 @@ inline constexpr std::array<ParameterName, kParameterBoxCount> kParameterNames{{
 [[nodiscard]] std::vector<std::string> pictureCaption(const LessonSource& source);
 
 // What the report says of a kept run: "Irrigação fixada: Faixa, 57 min,
-// final", then its parameters as they stood. Empty when no run is kept.
+// final", then its parameters as they stood, in two lines. Empty when no
+// run is kept.
 [[nodiscard]] std::vector<std::string> keptRunLines(const EvaluationTracker& evaluation);
 
 }  // namespace tarvinel

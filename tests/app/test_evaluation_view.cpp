@@ -27,6 +27,7 @@
 #include "diagram_widget.hpp"
 #include "evaluation_panel_widget.hpp"
 #include "main_window.hpp"
+#include "support/named_child.hpp"
 #include "number_format.hpp"
 
 namespace tarvinel {
@@ -46,9 +47,7 @@ protected:
     template <class W>
     W& find(const char* name)
     {
-        auto* widget = window.findChild<W*>(name);
-        if (widget == nullptr) throw std::runtime_error(std::string("no ") + name);
-        return *widget;
+        return test_support::namedChild<W>(window, name);
     }
     ChartWidget& chart1() { return find<ChartWidget>("Chart1"); }
     DiagramWidget& diagram() { return find<DiagramWidget>("AdvanceRecessionDiagram"); }

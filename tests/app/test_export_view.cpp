@@ -29,6 +29,7 @@
 #include "evaluation_panel_widget.hpp"
 #include "lesson_picture.hpp"
 #include "main_window.hpp"
+#include "support/named_child.hpp"
 #include "number_format.hpp"
 #include "profile_table.hpp"
 #include "window_font.hpp"
@@ -56,9 +57,7 @@ protected:
     template <class W>
     W& find(const char* name)
     {
-        auto* widget = window.findChild<W*>(name);
-        if (widget == nullptr) throw std::runtime_error(std::string("no ") + name);
-        return *widget;
+        return test_support::namedChild<W>(window, name);
     }
     ExportView& exporter() { return window.exportView(); }
     void start() { QTest::mouseClick(&find<QPushButton>("Button1"), Qt::LeftButton); }

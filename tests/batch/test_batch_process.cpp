@@ -19,9 +19,12 @@
 #include <sys/wait.h>
 #include <vector>
 
+#include "support/text_lines.hpp"
 #include "tarvinel_version.hpp"
 
 namespace {
+
+using tarvinel::test_support::textLines;
 
 struct Outcome {
     int status = -1;
@@ -95,14 +98,6 @@ protected:
     }
 };
 
-std::vector<std::string> lines(const std::string& text)
-{
-    std::vector<std::string> result;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) result.push_back(line);
-    return result;
-}
-
 QJsonObject parseObject(const std::string& line)
 {
     QJsonParseError error{};
@@ -119,7 +114,7 @@ TEST_F(BatchProcess, AFirstTickGivesTheWorkedValues)
     const Outcome r = run(kFirstTick, {"--decimal-separator", ","}, true);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
-    const auto out = lines(r.out);
+    const auto out = textLines(r.out);
     ASSERT_EQ(out.size(), 1U) << r.out;
     // The shortest form that reads back as the same double, as written.
     EXPECT_NE(out[0].find(R"("Clock":0.08333333333333333,)"), std::string::npos) << out[0];
@@ -183,7 +178,7 @@ TEST_F(BatchProcess, HandlerErrorsArePrintedAndTheScriptGoesOn)
     for (const Case& c : cases) {
         const Outcome r = run(c.script, {"--decimal-separator", ","});
         EXPECT_EQ(r.status, 0) << c.name;
-        const auto out = lines(r.out);
+        const auto out = textLines(r.out);
         ASSERT_EQ(out.size(), 2U) << c.name << "\n" << r.out;
         EXPECT_EQ(out[0], c.error) << c.name;
         // A failing tick leaves the timer on.
@@ -196,7 +191,7 @@ TEST_F(BatchProcess, MessagesKeepTheTextAsTyped)
     for (const std::string text : {R"("5" \ 5)", "ção", " 25 mm", "\t5"}) {
         const Outcome r = run("set k " + text + "\nclick INICIAR\nwait 1\n", {"--decimal-separator", ","});
         EXPECT_EQ(r.status, 0) << text;
-        const QJsonObject error = parseObject(lines(r.out).at(0))["error"].toObject();
+        const QJsonObject error = parseObject(textLines(r.out).at(0))["error"].toObject();
         EXPECT_EQ(error["kind"].toString(), "EConvertError");
         EXPECT_EQ(error["message"].toString().toStdString(), "'" + text + "' is not a valid floating point value.");
     }
@@ -221,7 +216,7 @@ TEST_F(BatchProcess, TheSeparatorsDefaultToTheRegionalSettings)
     for (const Case& c : cases) {
         const Outcome r = run("show\n", c.args, false, c.locale);
         EXPECT_EQ(r.status, 0) << c.locale;
-        const auto out = lines(r.out);
+        const auto out = textLines(r.out);
         ASSERT_EQ(out.size(), c.startUpFails ? 2U : 1U) << c.locale << "\n" << r.out;
         if (c.startUpFails) {
             EXPECT_EQ(out[0], error) << c.locale;
@@ -235,7 +230,7 @@ TEST_F(BatchProcess, ARunToItsEndStopsTheWait)
 {
     const Outcome r = run("click INICIAR\nwait 1000000\nshow\n", {"--decimal-separator", ","});
     ASSERT_EQ(r.status, 0) << r.err;
-    const QJsonObject shown = parseObject(lines(r.out).at(0));
+    const QJsonObject shown = parseObject(textLines(r.out).at(0));
     EXPECT_FALSE(shown["running"].toBool());
     EXPECT_EQ(shown["boxes"].toObject()["tempo"].toString(), "54");
     EXPECT_TRUE(shown["series"].toArray()[0].toArray().isEmpty());
@@ -295,7 +290,7 @@ TEST_F(BatchProcess, TheLessonUnderADecimalPointPrintsAFewLines)
 {
     const Outcome result = run(readFile(TARVINEL_LESSON), {"--decimal-separator", "."});
     EXPECT_EQ(result.status, 0);
-    const std::vector<std::string> out = lines(result.out);
+    const std::vector<std::string> out = textLines(result.out);
     ASSERT_EQ(out.size(), 7U) << result.out.substr(0, 2000);
     const std::string refused =
         R"({"error":{"kind":"EConvertError","message":"'5,5' is not a valid floating point value."}})";
@@ -376,7 +371,7 @@ TEST_F(BatchProcess, AFileThatCannotBeWrittenIsOneLine)
 {
     const Outcome r = run("save " + file("sem-pasta") + "/aula.pdf\nshow\n", {"--decimal-separator", ","});
     EXPECT_EQ(r.status, 0) << r.err;
-    const auto out = lines(r.out);
+    const auto out = textLines(r.out);
     ASSERT_EQ(out.size(), 2U) << r.out;
     EXPECT_EQ(out[0], "{\"error\":{\"kind\":\"EWriteError\",\"message\":\"Cannot write '" + file("sem-pasta") +
                           "/aula.pdf': No such file or directory.\"}}");

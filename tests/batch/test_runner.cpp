@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "session.hpp"
+#include "support/text_lines.hpp"
 #include "evaluation_text.hpp"
 #include "number_format.hpp"
 
@@ -376,6 +377,8 @@ TEST_F(BatchRunnerTest, EveryShowCarriesTheEvaluationOfTheLastGoodTick)
 
 // --- save and record -----------------------------------------------------------
 
+using test_support::textLines;
+
 // A writer that writes nothing: it notes what it was asked for, and fails
 // where told to.
 class NotingWriter final : public LessonWriter {
@@ -397,14 +400,6 @@ public:
     std::string failOn;
 };
 
-std::vector<std::string> outputLines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
 TEST_F(BatchRunnerTest, SaveWritesTheWindowAsItStandsAndAFailureIsOneLine)
 {
     NotingWriter writer;
@@ -422,7 +417,7 @@ TEST_F(BatchRunnerTest, SaveWritesTheWindowAsItStandsAndAFailureIsOneLine)
     EXPECT_EQ(writer.calls[1].format, ExportFormat::Pdf);
     EXPECT_NEAR(writer.calls[1].clock, 25.0 / 12, 1e-12);
     EXPECT_EQ(writer.calls[2].format, ExportFormat::Csv);
-    const std::vector<std::string> lines = outputLines(printed);
+    const std::vector<std::string> lines = textLines(printed);
     ASSERT_EQ(lines.size(), 2U) << printed;
     EXPECT_EQ(lines[0],
               R"({"error":{"kind":"EWriteError","message":"Cannot write 'disco-cheio/aula.svg': Disk full."}})");
@@ -480,7 +475,7 @@ TEST_F(BatchRunnerTest, RecordWritesAFrameAfterEveryTickThatRuns)
     EXPECT_EQ(frameName(1), "frame-00001.png");
     EXPECT_EQ(frameName(123456), "frame-123456.png");
     EXPECT_NEAR(writer.calls[4].clock, 6.0 / 12, 1e-12) << "the start-up's step and five ticks";
-    EXPECT_EQ(outputLines(printed).size(), 1U) << "the refused k, once: " << printed;
+    EXPECT_EQ(textLines(printed).size(), 1U) << "the refused k, once: " << printed;
     std::filesystem::remove_all(folder.parent_path().parent_path());
 }
 
@@ -493,7 +488,7 @@ TEST_F(BatchRunnerTest, AFrameThatCannotBeWrittenEndsTheRecordingWithOneLine)
     const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "tarvinel-record-fail";
     const std::string printed = runScript(runner, "record " + folder.string() + "\nclick INICIAR\nwait 100\nshow");
     EXPECT_EQ(writer.calls.size(), 2U);
-    const std::vector<std::string> lines = outputLines(printed);
+    const std::vector<std::string> lines = textLines(printed);
     ASSERT_EQ(lines.size(), 2U) << printed;
     EXPECT_NE(lines[0].find("\"EWriteError\""), std::string::npos);
     EXPECT_NE(lines[0].find("frame-00003.png"), std::string::npos);
@@ -511,7 +506,7 @@ TEST_F(BatchRunnerTest, AFolderThatCannotBeMadeIsOneLineAndNoRecording)
     }
     const std::string printed = runScript(runner, "record " + (file / "frames").string() + "\nclick INICIAR\nwait 3");
     EXPECT_TRUE(writer.calls.empty());
-    const std::vector<std::string> lines = outputLines(printed);
+    const std::vector<std::string> lines = textLines(printed);
     ASSERT_EQ(lines.size(), 1U) << printed;
     EXPECT_NE(lines[0].find("\"EWriteError\""), std::string::npos);
     EXPECT_NE(lines[0].find((file / "frames").string()), std::string::npos);

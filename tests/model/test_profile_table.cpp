@@ -11,11 +11,13 @@
 #include <vector>
 
 #include "simulator_fixture.hpp"
+#include "support/text_lines.hpp"
 
 namespace tarvinel {
 namespace {
 
 using ProfileTableTest = testing::SimulatorTest;
+using test_support::textLines;
 
 std::vector<std::string> split(const std::string& line, char sep)
 {
@@ -25,14 +27,6 @@ std::vector<std::string> split(const std::string& line, char sep)
     while (std::getline(in, field, sep)) fields.push_back(field);
     if (!line.empty() && line.back() == sep) fields.emplace_back();
     return fields;
-}
-
-std::vector<std::string> lines(const std::string& text)
-{
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) out.push_back(line);
-    return out;
 }
 
 double readNumber(std::string text, char decimal)
@@ -109,7 +103,7 @@ TEST_F(ProfileTableTest, CsvReadsBackIntoTheDepthsOfSeries2UnderEitherSeparator)
     for (const Case c : {Case{U',', ',', ';'}, Case{U'.', '.', ','}}) {
         SCOPED_TRACE(c.field);
         const NumberFormat format{c.decimal, c.decimal == U',' ? U'.' : U','};
-        const std::vector<std::string> text = lines(profileCsv(s, chart.Series2, format));
+        const std::vector<std::string> text = textLines(profileCsv(s, chart.Series2, format));
         ASSERT_EQ(text.size(), chart.Series2.Count() + 1);
         EXPECT_EQ(split(text[0], c.field).size(), 6U);
         EXPECT_TRUE(text[0].starts_with("estação (m)")) << text[0];
@@ -125,8 +119,8 @@ TEST_F(ProfileTableTest, CsvReadsBackIntoTheDepthsOfSeries2UnderEitherSeparator)
     }
     // The decimal comma appears in the text where the numbers have fractions.
     const std::string csv = profileCsv(s, chart.Series2, NumberFormat{U',', U'.'});
-    EXPECT_NE(lines(csv)[1].find(','), std::string::npos);
-    EXPECT_EQ(lines(csv)[1].find('.'), std::string::npos);
+    EXPECT_NE(textLines(csv)[1].find(','), std::string::npos);
+    EXPECT_EQ(textLines(csv)[1].find('.'), std::string::npos);
 }
 
 TEST_F(ProfileTableTest, AnEmptyProfileIsTheHeaderAlone)
