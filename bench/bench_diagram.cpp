@@ -13,12 +13,12 @@
 #include <optional>
 
 #include "alloc_counter.hpp"
-#include "chart_painter.hpp"
-#include "diagram_painter.hpp"
-#include "errors.hpp"
-#include "evaluation.hpp"
+#include "view/qt/chart_painter.hpp"
+#include "view/qt/diagram_painter.hpp"
+#include "numeric/errors.hpp"
+#include "model/evaluation.hpp"
 #include "headless_world.hpp"
-#include "kept_run.hpp"
+#include "model/kept_run.hpp"
 
 namespace tarvinel::bench {
 namespace {
@@ -79,7 +79,7 @@ void BM_PaintChartAndDiagramDefaults(benchmark::State& state)
         return;
     }
     const DiagramInput in = diagramInput(w.state, kept ? &*kept : nullptr);
-    const ChartReference reference = kept ? kept->chartReference() : ChartReference{};
+    const ChartReference reference = kept ? chartReference(*kept) : ChartReference{};
     Pictures pictures;
     pictures.paint(w.chart, in, kept ? &reference : nullptr);  // grows the buffers
     const std::uint64_t before = allocStats().allocations;

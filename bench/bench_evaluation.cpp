@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "alloc_counter.hpp"
-#include "errors.hpp"
-#include "evaluation.hpp"
-#include "evaluation_tracker.hpp"
+#include "numeric/errors.hpp"
+#include "model/evaluation.hpp"
+#include "model/evaluation_tracker.hpp"
 #include "headless_world.hpp"
 
 namespace tarvinel::bench {

@@ -9,10 +9,10 @@
 #include <QFile>
 #include <string>
 
-#include "evaluation_tracker.hpp"
+#include "model/evaluation_tracker.hpp"
 #include "headless_world.hpp"
-#include "lesson_files.hpp"
-#include "window_font.hpp"
+#include "export/lesson_files.hpp"
+#include "view/qt/window_font.hpp"
 
 namespace tarvinel::bench {
 namespace {

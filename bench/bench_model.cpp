@@ -14,9 +14,9 @@
 
 #include "alloc_counter.hpp"
 #include "headless_world.hpp"
-#include "curves.hpp"
-#include "errors.hpp"
-#include "conversions.hpp"
+#include "model/curves.hpp"
+#include "numeric/errors.hpp"
+#include "core/conversions.hpp"
 
 namespace tarvinel::bench {
 namespace {

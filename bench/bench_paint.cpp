@@ -15,8 +15,8 @@
 
 #include "alloc_counter.hpp"
 #include "headless_world.hpp"
-#include "errors.hpp"
-#include "chart_painter.hpp"
+#include "numeric/errors.hpp"
+#include "view/qt/chart_painter.hpp"
 
 namespace tarvinel::bench {
 namespace {

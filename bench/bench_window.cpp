@@ -18,12 +18,12 @@
 #include <vector>
 
 #include "alloc_counter.hpp"
-#include "chart_widget.hpp"
-#include "diagram_widget.hpp"
-#include "evaluation_panel_widget.hpp"
-#include "main_window.hpp"
-#include "number_format.hpp"
-#include "session.hpp"
+#include "view/qt/chart_widget.hpp"
+#include "view/qt/diagram_widget.hpp"
+#include "view/qt/evaluation_panel_widget.hpp"
+#include "app/main_window.hpp"
+#include "core/number_format.hpp"
+#include "model/session.hpp"
 
 namespace tarvinel::bench {
 namespace {

@@ -10,11 +10,11 @@
 #include <string_view>
 #include <type_traits>
 
-#include "form_port.hpp"
-#include "phase_times.hpp"
-#include "sim_state.hpp"
-#include "sweep.hpp"
-#include "errors.hpp"
+#include "model/form_port.hpp"
+#include "model/phase_times.hpp"
+#include "model/sim_state.hpp"
+#include "model/sweep.hpp"
+#include "numeric/errors.hpp"
 
 namespace tarvinel::bench {
 

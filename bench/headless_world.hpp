@@ -6,8 +6,8 @@
 #include <initializer_list>
 #include <utility>
 
-#include "number_format.hpp"
-#include "session.hpp"
+#include "core/number_format.hpp"
+#include "model/session.hpp"
 
 namespace tarvinel::bench {
 

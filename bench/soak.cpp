@@ -33,8 +33,8 @@
 #include "alloc_counter.hpp"
 #include "handler_checks.hpp"
 #include "headless_world.hpp"
-#include "errors.hpp"
-#include "guard.hpp"
+#include "numeric/errors.hpp"
+#include "model/guard.hpp"
 
 namespace tarvinel::bench {
 namespace {

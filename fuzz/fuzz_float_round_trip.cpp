@@ -14,9 +14,9 @@
 #include <string_view>
 
 #include "fuzz_support.hpp"
-#include "errors.hpp"
-#include "real.hpp"
-#include "conversions.hpp"
+#include "numeric/errors.hpp"
+#include "numeric/real.hpp"
+#include "core/conversions.hpp"
 
 namespace tarvinel::fuzz {
 namespace {

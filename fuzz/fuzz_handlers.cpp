@@ -20,11 +20,11 @@
 
 #include "fuzz_support.hpp"
 #include "handler_checks.hpp"
-#include "errors.hpp"
-#include "guard.hpp"
-#include "session.hpp"
-#include "chart_layout.hpp"
-#include "evaluation_tracker.hpp"
+#include "numeric/errors.hpp"
+#include "model/guard.hpp"
+#include "model/session.hpp"
+#include "view/core/chart_layout.hpp"
+#include "model/evaluation_tracker.hpp"
 
 namespace tarvinel::fuzz {
 namespace {

@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "fuzz_support.hpp"
-#include "errors.hpp"
-#include "conversions.hpp"
+#include "numeric/errors.hpp"
+#include "core/conversions.hpp"
 
 namespace tarvinel::fuzz {
 namespace {

@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "number_format.hpp"
-#include "text.hpp"
+#include "core/number_format.hpp"
+#include "core/text.hpp"
 
 namespace tarvinel::fuzz {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app_identity.hpp"
+#include "app/app_identity.hpp"
 
 #include <QApplication>
 #include <QGridLayout>

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "evaluation_view.hpp"
+#include "app/evaluation_view.hpp"
 
 #include <QPushButton>
 #include <QString>
 #include <QWidget>
 
-#include "chart_widget.hpp"
-#include "diagram_widget.hpp"
-#include "evaluation_panel_widget.hpp"
+#include "view/qt/chart_widget.hpp"
+#include "view/qt/diagram_widget.hpp"
+#include "view/qt/evaluation_panel_widget.hpp"
 
 namespace tarvinel {
 
@@ -72,7 +72,7 @@ void EvaluationView::show()
     panel_->setContent(panelContent(tracker_));
     diagram_->setInput(tracker_.diagram());
 
-    chart_.setReference(kept != nullptr ? std::optional(kept->chartReference()) : std::nullopt);
+    chart_.setReference(kept != nullptr ? std::optional(chartReference(*kept)) : std::nullopt);
 
     keepButton_->setText(QString::fromUtf8(kept != nullptr ? kClearCaption : kKeepCaption));
     keepButton_->setToolTip(QString::fromUtf8(kept != nullptr ? kClearHint : kKeepHint));

@@ -16,11 +16,11 @@
 #include <QObject>
 #include <QRect>
 
-#include "evaluation_panel_layout.hpp"
-#include "evaluation_tracker.hpp"
-#include "form_port.hpp"
-#include "lesson_picture.hpp"
-#include "session.hpp"
+#include "view/core/evaluation_panel_layout.hpp"
+#include "model/evaluation_tracker.hpp"
+#include "model/form_port.hpp"
+#include "export/lesson_picture.hpp"
+#include "model/session.hpp"
 
 class QPushButton;
 class QWidget;

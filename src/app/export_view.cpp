@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "export_view.hpp"
+#include "app/export_view.hpp"
 
 #include <QAction>
 #include <QApplication>
@@ -11,9 +11,9 @@
 #include <QShortcut>
 #include <QWidget>
 
-#include "chart_widget.hpp"
-#include "error_box.hpp"
-#include "error_report.hpp"
+#include "view/qt/chart_widget.hpp"
+#include "view/qt/error_box.hpp"
+#include "view/core/error_report.hpp"
 
 namespace tarvinel {
 

@@ -19,10 +19,10 @@
 #include <QString>
 #include <functional>
 
-#include "export_format.hpp"
-#include "lesson_files.hpp"
-#include "lesson_source.hpp"
-#include "session.hpp"
+#include "core/export_format.hpp"
+#include "export/lesson_files.hpp"
+#include "model/lesson_source.hpp"
+#include "model/session.hpp"
 
 class QMenu;
 class QWidget;

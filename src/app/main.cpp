@@ -5,13 +5,13 @@
 #include <QApplication>
 #include <QScreen>
 
-#include "app_identity.hpp"
-#include "main_window.hpp"
-#include "session.hpp"
-#include "error_box.hpp"
-#include "system_locale.hpp"
-#include "window_font.hpp"
-#include "window_options.hpp"
+#include "app/app_identity.hpp"
+#include "app/main_window.hpp"
+#include "model/session.hpp"
+#include "view/qt/error_box.hpp"
+#include "view/qt/system_locale.hpp"
+#include "view/qt/window_font.hpp"
+#include "app/window_options.hpp"
 
 int main(int argc, char** argv)
 {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "main_window.hpp"
+#include "app/main_window.hpp"
 
 #include <QApplication>
 #include <algorithm>
@@ -13,15 +13,15 @@
 #include <QShortcut>
 #include <QTimer>
 
-#include "app_identity.hpp"
-#include "errors.hpp"
-#include "chart.hpp"
-#include "chart_widget.hpp"
-#include "error_report.hpp"
-#include "evaluation_view.hpp"
-#include "export_view.hpp"
-#include "guard.hpp"
-#include "lesson_picture.hpp"
+#include "app/app_identity.hpp"
+#include "numeric/errors.hpp"
+#include "model/chart.hpp"
+#include "view/qt/chart_widget.hpp"
+#include "view/core/error_report.hpp"
+#include "app/evaluation_view.hpp"
+#include "app/export_view.hpp"
+#include "model/guard.hpp"
+#include "export/lesson_picture.hpp"
 
 namespace tarvinel {
 

@@ -16,10 +16,10 @@
 #include <optional>
 #include <string>
 
-#include "form_port.hpp"
-#include "refused_text.hpp"
-#include "session.hpp"
-#include "simulator.hpp"
+#include "model/form_port.hpp"
+#include "app/refused_text.hpp"
+#include "model/session.hpp"
+#include "model/simulator.hpp"
 
 class QLabel;
 class QLineEdit;

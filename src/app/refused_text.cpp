@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "refused_text.hpp"
+#include "app/refused_text.hpp"
 
 #include <QLineEdit>
 #include <utility>
 
-#include "error_report.hpp"
-#include "simulator.hpp"
+#include "view/core/error_report.hpp"
+#include "model/simulator.hpp"
 
 namespace tarvinel {
 

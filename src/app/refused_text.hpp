@@ -28,8 +28,8 @@
 #include <functional>
 #include <optional>
 
-#include "errors.hpp"
-#include "form_port.hpp"
+#include "numeric/errors.hpp"
+#include "model/form_port.hpp"
 
 class QWidget;
 

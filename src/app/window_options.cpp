@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "window_options.hpp"
+#include "app/window_options.hpp"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>

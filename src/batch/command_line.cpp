@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "command_line.hpp"
+#include "batch/command_line.hpp"
 
-#include "text.hpp"
+#include "core/text.hpp"
 
 namespace tarvinel {
 

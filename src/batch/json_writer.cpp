@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "json_writer.hpp"
+#include "batch/json_writer.hpp"
 
 #include <charconv>
 #include <cmath>
 
-#include "text.hpp"
+#include "core/text.hpp"
 
 namespace tarvinel {
 

@@ -17,14 +17,14 @@
 #include <optional>
 #include <variant>
 
-#include "command_line.hpp"
-#include "lesson_files.hpp"
-#include "runner.hpp"
-#include "script.hpp"
-#include "number_format.hpp"
-#include "system_locale.hpp"
+#include "batch/command_line.hpp"
+#include "export/lesson_files.hpp"
+#include "batch/runner.hpp"
+#include "batch/script.hpp"
+#include "core/number_format.hpp"
+#include "view/qt/system_locale.hpp"
 #include "tarvinel_version.hpp"
-#include "window_font.hpp"
+#include "view/qt/window_font.hpp"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "runner.hpp"
+#include "batch/runner.hpp"
 
 #include <cstdint>
 #include <cstdio>
@@ -7,10 +7,10 @@
 #include <system_error>
 #include <type_traits>
 
-#include "json_writer.hpp"
-#include "errors.hpp"
-#include "error_report.hpp"
-#include "guard.hpp"
+#include "batch/json_writer.hpp"
+#include "numeric/errors.hpp"
+#include "view/core/error_report.hpp"
+#include "model/guard.hpp"
 
 namespace tarvinel {
 

@@ -16,11 +16,11 @@
 #include <string>
 #include <string_view>
 
-#include "evaluation.hpp"
-#include "evaluation_tracker.hpp"
-#include "lesson_source.hpp"
-#include "script.hpp"
-#include "session.hpp"
+#include "model/evaluation.hpp"
+#include "model/evaluation_tracker.hpp"
+#include "model/lesson_source.hpp"
+#include "batch/script.hpp"
+#include "model/session.hpp"
 
 namespace tarvinel {
 

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "script.hpp"
+#include "batch/script.hpp"
 
 #include <charconv>
 #include <cstdio>
 #include <optional>
 
-#include "text.hpp"
+#include "core/text.hpp"
 
 namespace tarvinel {
 

@@ -32,8 +32,8 @@
 #include <variant>
 #include <vector>
 
-#include "export_format.hpp"
-#include "form_port.hpp"
+#include "core/export_format.hpp"
+#include "model/form_port.hpp"
 
 namespace tarvinel {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "lesson_files.hpp"
+#include "export/lesson_files.hpp"
 
 #include <QPageLayout>
 #include <QPageSize>
@@ -8,8 +8,8 @@
 #include <QSaveFile>
 #include <QSvgGenerator>
 
-#include "number_format.hpp"
-#include "profile_table.hpp"
+#include "core/number_format.hpp"
+#include "model/profile_table.hpp"
 
 namespace tarvinel {
 

@@ -10,9 +10,9 @@
 #include <QFont>
 #include <string>
 
-#include "lesson_picture.hpp"
-#include "lesson_report.hpp"
-#include "lesson_source.hpp"
+#include "export/lesson_picture.hpp"
+#include "export/lesson_report.hpp"
+#include "model/lesson_source.hpp"
 
 namespace tarvinel {
 

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "lesson_picture.hpp"
+#include "export/lesson_picture.hpp"
 
 #include <QColor>
 #include <QPainter>
 #include <QString>
 #include <string>
 
-#include "lesson_text.hpp"
+#include "view/core/lesson_text.hpp"
 
 namespace tarvinel {
 
@@ -21,7 +21,7 @@ void LessonPicture::paintChart(QPainter& painter, const LessonSource& source)
 {
     const KeptRun* kept = source.evaluation.kept();
     const std::optional<ChartReference> reference =
-        kept != nullptr ? std::optional(kept->chartReference()) : std::nullopt;
+        kept != nullptr ? std::optional(chartReference(*kept)) : std::nullopt;
     chart_.paint(painter, source.chart, lesson_places::kChart.size(), reference ? &*reference : nullptr);
 }
 

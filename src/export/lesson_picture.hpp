@@ -16,10 +16,10 @@
 #include <QRect>
 #include <QSize>
 
-#include "chart_painter.hpp"
-#include "diagram_painter.hpp"
-#include "evaluation_panel_painter.hpp"
-#include "lesson_source.hpp"
+#include "view/qt/chart_painter.hpp"
+#include "view/qt/diagram_painter.hpp"
+#include "view/qt/evaluation_panel_painter.hpp"
+#include "model/lesson_source.hpp"
 
 class QPainter;
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "lesson_report.hpp"
+#include "export/lesson_report.hpp"
 
 #include <QDateTime>
 #include <QFont>
@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "lesson_text.hpp"
+#include "view/core/lesson_text.hpp"
+#include "view/qt/qt_convert.hpp"
 
 namespace tarvinel {
 
@@ -20,8 +21,6 @@ constexpr double kPixelsPerInch = 96;
 constexpr int kMargin = 48;  // half an inch
 constexpr double kPictureScale = 0.75;
 constexpr int kLine = 16;
-
-QString toQString(const std::string& utf8) { return QString::fromStdString(utf8); }
 
 }  // namespace
 

@@ -10,8 +10,8 @@
 
 #include <QString>
 
-#include "lesson_picture.hpp"
-#include "lesson_source.hpp"
+#include "export/lesson_picture.hpp"
+#include "model/lesson_source.hpp"
 
 class QPagedPaintDevice;
 class QFont;

@@ -7,8 +7,8 @@
 // Both are built on Power, the real power of the simulator's arithmetic.
 #pragma once
 
-#include "sim_state.hpp"
-#include "real.hpp"
+#include "model/sim_state.hpp"
+#include "numeric/real.hpp"
 
 namespace tarvinel {
 

@@ -36,9 +36,9 @@
 #include <span>
 #include <vector>
 
-#include "chart.hpp"
-#include "evaluation_text.hpp"
-#include "sim_state.hpp"
+#include "model/chart.hpp"
+#include "core/evaluation_text.hpp"
+#include "model/sim_state.hpp"
 
 namespace tarvinel {
 

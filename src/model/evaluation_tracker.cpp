@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "evaluation_tracker.hpp"
+#include "model/evaluation_tracker.hpp"
 
 namespace tarvinel {
 
@@ -37,20 +37,5 @@ void EvaluationTracker::clearKept() noexcept
 }
 
 std::string_view modeCaption(Irrigation mode) noexcept { return mode == Irrigation::Furrow ? "Sulco" : "Faixa"; }
-
-KeptFigures keptFigures(const KeptRun& kept) noexcept
-{
-    return {kept.figures.values(), kept.figures.final, modeCaption(kept.mode), kept.Clock};
-}
-
-EvaluationPanelContent panelContent(const EvaluationTracker& tracker)
-{
-    EvaluationPanelContent content;
-    const ProfileFigures& figures = tracker.figures();
-    content.current = figures.values();
-    content.final = figures.final;
-    if (const KeptRun* kept = tracker.kept()) content.kept = keptFigures(*kept);
-    return content;
-}
 
 }  // namespace tarvinel

@@ -11,13 +11,12 @@
 
 #include <optional>
 
-#include "chart.hpp"
-#include "diagram_layout.hpp"
-#include "evaluation.hpp"
-#include "evaluation_panel_layout.hpp"
-#include "form_port.hpp"
-#include "kept_run.hpp"
-#include "sim_state.hpp"
+#include "model/chart.hpp"
+#include "model/evaluation.hpp"
+#include "model/fronts.hpp"
+#include "model/form_port.hpp"
+#include "model/kept_run.hpp"
+#include "model/sim_state.hpp"
 
 namespace tarvinel {
 
@@ -61,13 +60,5 @@ private:
 
 // The caption of a mode's button: "Sulco" or "Faixa".
 [[nodiscard]] std::string_view modeCaption(Irrigation mode) noexcept;
-
-// The kept run's figures, mode and clock, as the panel's second column and
-// the report name them.
-[[nodiscard]] KeptFigures keptFigures(const KeptRun& kept) noexcept;
-
-// What the evaluation panel shows of the tracker: the last good tick's
-// figures and, when a run is kept, its figures, mode and clock.
-[[nodiscard]] EvaluationPanelContent panelContent(const EvaluationTracker& tracker);
 
 }  // namespace tarvinel

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "form_port.hpp"
+#include "model/form_port.hpp"
 
 namespace tarvinel {
 

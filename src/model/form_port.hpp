@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "sim_state.hpp"
+#include "model/sim_state.hpp"
 
 namespace tarvinel {
 

@@ -1,12 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "kept_run.hpp"
+#include "model/kept_run.hpp"
 
 namespace tarvinel {
-
-IrrigationFronts irrigationFronts(const SimState& s) noexcept
-{
-    return IrrigationFronts{s.p, s.r, s.RecessionCoef, s.RecessionExp, s.L, s.Ti, s.Td, s.Tr};
-}
 
 DiagramInput diagramInput(const SimState& s, const KeptRun* kept) noexcept
 {

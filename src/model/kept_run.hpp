@@ -11,12 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "chart.hpp"
-#include "chart_reference.hpp"
-#include "diagram_layout.hpp"
-#include "evaluation.hpp"
-#include "form_port.hpp"
-#include "sim_state.hpp"
+#include "model/chart.hpp"
+#include "model/fronts.hpp"
+#include "model/evaluation.hpp"
+#include "model/form_port.hpp"
+#include "model/sim_state.hpp"
 
 namespace tarvinel {
 
@@ -34,11 +33,7 @@ struct KeptRun {
     {
         return parameterTexts.at(static_cast<std::size_t>(box));
     }
-    [[nodiscard]] ChartReference chartReference() const noexcept { return {depths, depthsAscending}; }
 };
-
-// The fronts and phase times of the state: what the diagram draws.
-[[nodiscard]] IrrigationFronts irrigationFronts(const SimState& s) noexcept;
 
 // The diagram's input after a successful tick: the state's fronts and Clock,
 // and the kept run's fronts when there is one.

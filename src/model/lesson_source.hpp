@@ -9,11 +9,11 @@
 
 #include <string>
 
-#include "chart.hpp"
-#include "evaluation_tracker.hpp"
-#include "export_format.hpp"
-#include "form_port.hpp"
-#include "sim_state.hpp"
+#include "model/chart.hpp"
+#include "model/evaluation_tracker.hpp"
+#include "core/export_format.hpp"
+#include "model/form_port.hpp"
+#include "model/sim_state.hpp"
 
 namespace tarvinel {
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "phase_times.hpp"
+#include "model/phase_times.hpp"
 
 #include <string>
 
-#include "curves.hpp"
-#include "real.hpp"
+#include "model/curves.hpp"
+#include "numeric/real.hpp"
 
 namespace tarvinel {
 

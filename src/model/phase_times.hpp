@@ -14,7 +14,7 @@
 
 #include <cstdint>
 
-#include "sim_state.hpp"
+#include "model/sim_state.hpp"
 
 namespace tarvinel {
 

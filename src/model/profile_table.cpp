@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "profile_table.hpp"
+#include "model/profile_table.hpp"
 
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 
-#include "diagram_layout.hpp"
-#include "kept_run.hpp"
-#include "text.hpp"
+#include "model/fronts.hpp"
+#include "core/text.hpp"
 
 namespace tarvinel {
 
@@ -48,11 +47,7 @@ void profileRows(const SimState& s, const Series& depths, std::vector<ProfileRow
         row.station = point.x;
         row.advance = advanceArrival(fronts, point.x);
         if (receding) row.recession = recessionArrival(fronts, point.x);
-        if (row.advance) {
-            const double end = row.recession ? std::min(s.Clock, *row.recession) : s.Clock;
-            const double standing = std::max(end - *row.advance, 0.0);
-            if (std::isfinite(standing)) row.opportunity = standing;
-        }
+        row.opportunity = opportunityTime(fronts, point.x, s.Clock, receding);
         // Series2 holds the depths below the ground line, as negative values;
         // a dry station's -0 is written as 0.
         row.depth = -point.y + 0.0;

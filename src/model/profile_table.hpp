@@ -24,9 +24,9 @@
 #include <string>
 #include <vector>
 
-#include "chart.hpp"
-#include "number_format.hpp"
-#include "sim_state.hpp"
+#include "model/chart.hpp"
+#include "core/number_format.hpp"
+#include "model/sim_state.hpp"
 
 namespace tarvinel {
 

@@ -6,10 +6,10 @@
 // the soak, the fuzzer and the tests run a HeadlessSession.
 #pragma once
 
-#include "chart.hpp"
-#include "form_port.hpp"
-#include "sim_state.hpp"
-#include "simulator.hpp"
+#include "model/chart.hpp"
+#include "model/form_port.hpp"
+#include "model/sim_state.hpp"
+#include "model/simulator.hpp"
 
 namespace tarvinel {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "sim_state.hpp"
+#include "model/sim_state.hpp"
 
 namespace tarvinel {
 

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "simulator.hpp"
+#include "model/simulator.hpp"
 
-#include "phase_times.hpp"
-#include "sweep.hpp"
-#include "real.hpp"
-#include "chart.hpp"
-#include "conversions.hpp"
-#include "guard.hpp"
+#include "model/phase_times.hpp"
+#include "model/sweep.hpp"
+#include "numeric/real.hpp"
+#include "model/chart.hpp"
+#include "core/conversions.hpp"
+#include "model/guard.hpp"
 
 namespace tarvinel {
 

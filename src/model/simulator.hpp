@@ -11,9 +11,9 @@
 #include <string>
 #include <string_view>
 
-#include "errors.hpp"
-#include "form_port.hpp"
-#include "sim_state.hpp"
+#include "numeric/errors.hpp"
+#include "model/form_port.hpp"
+#include "model/sim_state.hpp"
 
 namespace tarvinel {
 

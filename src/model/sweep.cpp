@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "sweep.hpp"
+#include "model/sweep.hpp"
 
 #include <optional>
 #include <string>
 
-#include "curves.hpp"
-#include "real.hpp"
-#include "chart.hpp"
-#include "conversions.hpp"
+#include "model/curves.hpp"
+#include "model/fronts.hpp"
+#include "numeric/real.hpp"
+#include "model/chart.hpp"
+#include "core/conversions.hpp"
 
 namespace tarvinel {
 
@@ -58,12 +59,12 @@ void visit(SimState& s, Chart& chart, TickConstants& tick, std::int32_t station)
     Real recessionTime;
     bool receded = false;
     if (!tick.recessionAhead) {
-        recessionTime = Power(x / s.RecessionCoef, tick.recessionExponent) + s.Td;
+        recessionTime = RecessionArrival(x, s.RecessionCoef, tick.recessionExponent, s.Td);
         receded = recessionTime < Real(s.Clock);
     }
 
     if (!receded) {
-        s.StationOppTime = store(Real(s.Clock) - Power(x / s.p, tick.advanceExponent));
+        s.StationOppTime = store(Real(s.Clock) - AdvanceArrival(x, s.p, tick.advanceExponent));
         if (s.StationOppTime <= 0.0) s.StationDepth = 0.0;
     }
 
@@ -81,7 +82,7 @@ void visit(SimState& s, Chart& chart, TickConstants& tick, std::int32_t station)
 
     std::optional<double> recededLevel;
     if (receded) {
-        s.StationOppTime = store(recessionTime - Power(x / s.p, tick.advanceExponent));
+        s.StationOppTime = store(recessionTime - AdvanceArrival(x, s.p, tick.advanceExponent));
         if (s.StationOppTime <= 0.0) s.StationDepth = 0.0;
         if (!tick.recessionPlaced) {
             s.RecessionPos = store(Power(Real(s.Clock) - s.Td, s.RecessionExp) * s.RecessionCoef);

@@ -17,7 +17,7 @@
 
 #include <cstdint>
 
-#include "sim_state.hpp"
+#include "model/sim_state.hpp"
 
 namespace tarvinel {
 

@@ -21,7 +21,7 @@
 #include <cmath>
 #include <limits>
 
-#include "errors.hpp"
+#include "numeric/errors.hpp"
 
 static_assert(std::numeric_limits<long double>::digits == 64 && std::numeric_limits<long double>::max_exponent == 16384,
               "Tarvinel needs long double to be the x87 80-bit extended format");

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program as the desktop sees it: the application id that names its
 // desktop entry, the icon of its window, the About box on F1 and Ctrl+Q.
-#include "app_identity.hpp"
+#include "app/app_identity.hpp"
 
 #include <QApplication>
 #include <QIcon>
@@ -13,10 +13,10 @@
 #include <gtest/gtest.h>
 #include <string>
 
-#include "chart.hpp"
-#include "main_window.hpp"
-#include "number_format.hpp"
-#include "session.hpp"
+#include "model/chart.hpp"
+#include "app/main_window.hpp"
+#include "core/number_format.hpp"
+#include "model/session.hpp"
 #include "tarvinel_version.hpp"
 
 namespace tarvinel {

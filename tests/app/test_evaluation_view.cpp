@@ -2,7 +2,7 @@
 // The evaluation in the window: where its additions stand, the run kept for
 // comparison, the diagram on the chart's columns, and the last good tick's
 // picture kept through failing ticks.
-#include "evaluation_view.hpp"
+#include "app/evaluation_view.hpp"
 
 #include <QApplication>
 #include <QDir>
@@ -21,14 +21,14 @@
 #include <string>
 #include <vector>
 
-#include "chart.hpp"
-#include "chart_widget.hpp"
-#include "diagram_look.hpp"
-#include "diagram_widget.hpp"
-#include "evaluation_panel_widget.hpp"
-#include "main_window.hpp"
+#include "model/chart.hpp"
+#include "view/qt/chart_widget.hpp"
+#include "view/core/diagram_look.hpp"
+#include "view/qt/diagram_widget.hpp"
+#include "view/qt/evaluation_panel_widget.hpp"
+#include "app/main_window.hpp"
 #include "support/named_child.hpp"
-#include "number_format.hpp"
+#include "core/number_format.hpp"
 
 namespace tarvinel {
 namespace {

@@ -2,7 +2,7 @@
 // Export from the window: where its buttons stand and what they write, the
 // chart's context menu, Ctrl+S, a failure's box, and a picture of the batch
 // driver equal, pixel for pixel, to what the window shows of the same run.
-#include "export_view.hpp"
+#include "app/export_view.hpp"
 
 #include <QApplication>
 #include <QDir>
@@ -24,15 +24,15 @@
 #include <string>
 #include <vector>
 
-#include "chart_widget.hpp"
-#include "diagram_widget.hpp"
-#include "evaluation_panel_widget.hpp"
-#include "lesson_picture.hpp"
-#include "main_window.hpp"
+#include "view/qt/chart_widget.hpp"
+#include "view/qt/diagram_widget.hpp"
+#include "view/qt/evaluation_panel_widget.hpp"
+#include "export/lesson_picture.hpp"
+#include "app/main_window.hpp"
 #include "support/named_child.hpp"
-#include "number_format.hpp"
-#include "profile_table.hpp"
-#include "window_font.hpp"
+#include "core/number_format.hpp"
+#include "model/profile_table.hpp"
+#include "view/qt/window_font.hpp"
 
 namespace tarvinel {
 namespace {

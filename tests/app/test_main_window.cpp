@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "main_window.hpp"
+#include "app/main_window.hpp"
 
 #include <QApplication>
 #include <QLabel>
@@ -13,10 +13,10 @@
 #include <gtest/gtest.h>
 #include <vector>
 
-#include "chart.hpp"
-#include "chart_widget.hpp"
-#include "error_box.hpp"
-#include "number_format.hpp"
+#include "model/chart.hpp"
+#include "view/qt/chart_widget.hpp"
+#include "view/qt/error_box.hpp"
+#include "core/number_format.hpp"
 
 namespace tarvinel {
 namespace {

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "main_window.hpp"
-#include "number_format.hpp"
-#include "refused_text.hpp"
-#include "session.hpp"
+#include "app/main_window.hpp"
+#include "core/number_format.hpp"
+#include "app/refused_text.hpp"
+#include "model/session.hpp"
 
 namespace tarvinel {
 namespace {

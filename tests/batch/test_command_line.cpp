@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "command_line.hpp"
+#include "batch/command_line.hpp"
 
 #include <array>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
-#include "script.hpp"
+#include "batch/script.hpp"
 
 namespace tarvinel {
 namespace {

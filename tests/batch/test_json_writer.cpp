@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "json_writer.hpp"
+#include "batch/json_writer.hpp"
 
 #include <QByteArray>
 #include <QJsonDocument>

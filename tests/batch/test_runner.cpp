@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "runner.hpp"
+#include "batch/runner.hpp"
 
 #include <QByteArray>
 #include <QJsonArray>
@@ -19,10 +19,10 @@
 #include <string>
 #include <vector>
 
-#include "session.hpp"
+#include "model/session.hpp"
 #include "support/text_lines.hpp"
-#include "evaluation_text.hpp"
-#include "number_format.hpp"
+#include "core/evaluation_text.hpp"
+#include "core/number_format.hpp"
 
 namespace tarvinel {
 namespace {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "script.hpp"
+#include "batch/script.hpp"
 
 #include <array>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A lesson written to files: the picture, the report and the data hold what
 // the simulation shows, and a file that cannot be written leaves nothing.
-#include "lesson_files.hpp"
+#include "export/lesson_files.hpp"
 
 #include <QDir>
 #include <QFile>
@@ -14,12 +14,12 @@
 #include <set>
 #include <string>
 
-#include "evaluation_tracker.hpp"
-#include "lesson_picture.hpp"
-#include "number_format.hpp"
-#include "profile_table.hpp"
-#include "session.hpp"
-#include "window_font.hpp"
+#include "model/evaluation_tracker.hpp"
+#include "export/lesson_picture.hpp"
+#include "core/number_format.hpp"
+#include "model/profile_table.hpp"
+#include "model/session.hpp"
+#include "view/qt/window_font.hpp"
 
 namespace tarvinel {
 namespace {
@@ -98,9 +98,9 @@ TEST_F(LessonFilesTest, TheSvgParsesAndDrawsTheFourSeries)
         }
     }
     ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
-    for (const Series* series : session.chart.series()) {
-        const Rgb c = series->colour();
-        EXPECT_TRUE(colours.contains(QColor(c.r, c.g, c.b).name())) << series->title();
+    for (const SeriesLook& look : kSeriesLooks) {
+        const Rgb c = look.colour;
+        EXPECT_TRUE(colours.contains(QColor(c.r, c.g, c.b).name())) << look.title;
     }
     EXPECT_GT(texts, 20) << "the labels, the legend and the figures are text";
 }

@@ -6,11 +6,11 @@
 #include <gtest/gtest.h>
 #include <string>
 
-#include "session.hpp"
-#include "sweep.hpp"
-#include "errors.hpp"
-#include "chart.hpp"
-#include "number_format.hpp"
+#include "model/session.hpp"
+#include "model/sweep.hpp"
+#include "numeric/errors.hpp"
+#include "model/chart.hpp"
+#include "core/number_format.hpp"
 
 namespace tarvinel::testing {
 

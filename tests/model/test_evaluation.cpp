@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "evaluation.hpp"
+#include "model/evaluation.hpp"
 
 #include <gtest/gtest.h>
 

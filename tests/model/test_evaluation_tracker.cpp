@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "evaluation_tracker.hpp"
+#include "model/evaluation_tracker.hpp"
 
 #include <gtest/gtest.h>
 
 #include <exception>
 #include <vector>
 
-#include "guard.hpp"
+#include "model/guard.hpp"
 #include "simulator_fixture.hpp"
 
 namespace tarvinel {

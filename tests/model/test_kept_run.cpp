@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "kept_run.hpp"
+#include "model/kept_run.hpp"
+#include "view/core/chart_reference.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "chart_layout.hpp"
-#include "diagram_layout.hpp"
+#include "view/core/chart_layout.hpp"
+#include "view/core/diagram_layout.hpp"
 #include "simulator_fixture.hpp"
 
 namespace tarvinel {
@@ -61,7 +62,7 @@ TEST_F(KeptRunTest, KeepsTheProfileFrontsTextsModeAndFiguresAsTheyStood)
     EXPECT_EQ(kept.parameterText(EditBox::Edit2), "300");
     EXPECT_EQ(kept.parameterText(EditBox::Edit8), "100");
     EXPECT_EQ(kept.figures, figures);
-    const ChartReference reference = kept.chartReference();
+    const ChartReference reference = chartReference(kept);
     EXPECT_EQ(reference.depths.data(), kept.depths.data());
     EXPECT_TRUE(reference.ascending);
 

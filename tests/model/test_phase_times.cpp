@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "phase_times.hpp"
+#include "model/phase_times.hpp"
 
 #include <array>
 #include <cmath>
@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "errors.hpp"
-#include "conversions.hpp"
-#include "number_format.hpp"
+#include "numeric/errors.hpp"
+#include "core/conversions.hpp"
+#include "core/number_format.hpp"
 
 namespace tarvinel {
 namespace {

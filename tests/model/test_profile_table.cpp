@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The depth profile as a table and as CSV: the rows follow Series2, the
 // times follow the fronts, and the text reads back to the same depths.
-#include "profile_table.hpp"
+#include "model/profile_table.hpp"
 
 #include <gtest/gtest.h>
 

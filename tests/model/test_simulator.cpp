@@ -7,9 +7,9 @@
 #include <span>
 #include <vector>
 
-#include "phase_times.hpp"
-#include "sweep.hpp"
-#include "real.hpp"
+#include "model/phase_times.hpp"
+#include "model/sweep.hpp"
+#include "numeric/real.hpp"
 #include "simulator_fixture.hpp"
 
 namespace tarvinel::testing {

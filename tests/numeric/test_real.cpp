@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "real.hpp"
+#include "numeric/real.hpp"
 
 #include <cfloat>
 #include <gtest/gtest.h>

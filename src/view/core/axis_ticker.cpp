@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "axis_ticker.hpp"
+#include "view/core/axis_ticker.hpp"
 
 #include <algorithm>
 #include <array>
@@ -7,8 +7,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "chart_look.hpp"
-#include "text.hpp"
+#include "view/core/chart_look.hpp"
+#include "core/text.hpp"
 
 namespace tarvinel {
 

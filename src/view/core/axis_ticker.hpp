@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "number_format.hpp"
+#include "core/number_format.hpp"
 
 namespace tarvinel {
 

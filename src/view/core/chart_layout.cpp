@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "chart_layout.hpp"
+#include "view/core/chart_layout.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -78,8 +78,10 @@ BarWidth barWidth(int plotWidthPx, std::size_t slotCount) noexcept
 std::size_t barSlots(const Chart& chart) noexcept
 {
     std::size_t slotCount = 1;
-    for (const Series* s : chart.series()) {
-        const std::size_t n = s->style() == SeriesStyle::Bars ? s->Count() + 1 : s->Count();
+    const auto all = chart.series();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const Series* s = all[i];
+        const std::size_t n = seriesLook(i).style == SeriesStyle::Bars ? s->Count() + 1 : s->Count();
         slotCount = std::max(slotCount, n);
     }
     return slotCount;
@@ -167,12 +169,14 @@ void ChartLayout::layoutLegend(const Chart& chart, const TextMetrics& metrics)
     frame_.legend.clear();
     int x = kLegendLeft + kLegendPadding;
     const int y = kLegendTop + kLegendPadding;
-    for (const Series* s : chart.series()) {
+    const auto all = chart.series();
+    for (std::size_t i = 0; i < all.size(); ++i) {
         if (!frame_.legend.empty()) x += kLegendEntryGap;
         LegendEntry& e = frame_.legend.emplace_back();
-        e.series = s;
+        e.series = all[i];
+        e.look = &seriesLook(i);
         e.symbol = PixelRect{x, y, kLegendSymbolWidth, h};
-        e.text = PixelRect{e.symbol.right() + kLegendSymbolGap, y, metrics.textWidth(s->title()), h};
+        e.text = PixelRect{e.symbol.right() + kLegendSymbolGap, y, metrics.textWidth(e.look->title), h};
         x = e.text.right();
     }
     frame_.legendBox = PixelRect{kLegendLeft, kLegendTop, x + kLegendPadding - kLegendLeft, h + 2 * kLegendPadding};
@@ -222,10 +226,11 @@ void ChartLayout::update(const Chart& chart, int width, int height, const TextMe
         const Series& s = *all[i];
         SeriesGeometry& g = series_[i];
         g.series = &s;
+        g.look = &seriesLook(i);
         g.bars.clear();
         g.line.clear();
         g.discs.clear();
-        switch (s.style()) {
+        switch (g.look->style) {
         case SeriesStyle::Bars:
             // With more slots than pixels the rule gives no width at all;
             // each bar then still shows as one column.

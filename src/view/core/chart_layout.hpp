@@ -25,11 +25,11 @@
 #include <string_view>
 #include <vector>
 
-#include "axis_ticker.hpp"
-#include "chart.hpp"
-#include "chart_look.hpp"
-#include "pixel_mapping.hpp"
-#include "series_reduction.hpp"
+#include "view/core/axis_ticker.hpp"
+#include "model/chart.hpp"
+#include "view/core/chart_look.hpp"
+#include "view/core/pixel_mapping.hpp"
+#include "view/core/series_reduction.hpp"
 
 namespace tarvinel {
 
@@ -102,6 +102,7 @@ struct BarWidth {
 // What to draw of one series.
 struct SeriesGeometry {
     const Series* series = nullptr;
+    const SeriesLook* look = nullptr;
     std::vector<PixelRect> bars;    // filled, without outline
     std::vector<PixelPoint> line;   // one polyline with the series's pen
     std::vector<PixelPoint> discs;  // centres of the marker discs
@@ -116,6 +117,7 @@ struct SeriesGeometry {
 
 struct LegendEntry {
     const Series* series = nullptr;
+    const SeriesLook* look = nullptr;
     PixelRect symbol;
     PixelRect text;
 };

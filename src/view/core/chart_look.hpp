@@ -2,6 +2,50 @@
 // The fixed look of the chart, in pixels unless said otherwise.
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "model/chart.hpp"
+
+namespace tarvinel {
+
+struct Rgb {
+    std::uint8_t r = 0, g = 0, b = 0;
+    friend constexpr bool operator==(Rgb, Rgb) = default;
+};
+
+enum class SeriesStyle {
+    Bars,    // filled bars from y = 0, without outline
+    Line,    // straight segments in list order
+    Dotted,  // as Line, with a dotted pen
+    Marker,  // a filled disc at each point
+};
+
+// How a series of the chart is drawn and named in the legend.
+struct SeriesLook {
+    std::string_view title;
+    SeriesStyle style = SeriesStyle::Line;
+    Rgb colour;
+    int penWidth = 1;
+};
+
+// The looks of Series1 to Series4, in the chart's order (the legend's and
+// the drawing's): the chart palette's first two colours for the bars and
+// the depth line.
+inline constexpr std::array<SeriesLook, 4> kSeriesLooks{{
+    {"água no sulco", SeriesStyle::Bars, Rgb{68, 102, 163}, 0},
+    {"água infiltrada", SeriesStyle::Line, Rgb{243, 156, 53}, 3},
+    {"lâmina requerida", SeriesStyle::Dotted, Rgb{0, 128, 0}, 3},
+    {"irrigação", SeriesStyle::Marker, Rgb{0, 64, 128}, 1},
+}};
+
+// The look of the series at `index` of Chart::series().
+[[nodiscard]] constexpr const SeriesLook& seriesLook(std::size_t index) noexcept { return kSeriesLooks.at(index); }
+
+}  // namespace tarvinel
+
 namespace tarvinel::chart_look {
 
 // The height of a line of text in the window's font, Tahoma 11 pixels high

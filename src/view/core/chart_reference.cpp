@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "chart_reference.hpp"
+#include "view/core/chart_reference.hpp"
 
-#include "diagram_look.hpp"
+#include "view/core/diagram_look.hpp"
 
 namespace tarvinel {
+
+ChartReference chartReference(const KeptRun& kept) noexcept { return {kept.depths, kept.depthsAscending}; }
 
 void layoutReference(const ChartFrame& frame, const ChartReference& reference, const TextMetrics& metrics,
                      ReferenceGeometry& out)

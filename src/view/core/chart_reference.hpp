@@ -9,7 +9,8 @@
 #include <span>
 #include <vector>
 
-#include "chart_layout.hpp"
+#include "model/kept_run.hpp"
+#include "view/core/chart_layout.hpp"
 
 namespace tarvinel {
 
@@ -20,6 +21,9 @@ struct ChartReference {
     // ascending x and no NaN. Lets the reduction find each column by search.
     bool ascending = false;
 };
+
+// The kept run's depth profile as the overlay draws it.
+[[nodiscard]] ChartReference chartReference(const KeptRun& kept) noexcept;
 
 struct ReferenceGeometry {
     std::vector<PixelPoint> line;  // the profile, reduced and clipped as a line series

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "diagram_layout.hpp"
+#include "view/core/diagram_layout.hpp"
 
 #include <algorithm>
 #include <array>
@@ -7,7 +7,7 @@
 #include <limits>
 #include <utility>
 
-#include "diagram_look.hpp"
+#include "view/core/diagram_look.hpp"
 
 namespace tarvinel {
 
@@ -15,17 +15,6 @@ namespace {
 
 using namespace chart_look;
 using namespace diagram_look;
-
-// base^(1 / exponent), when that is a finite time.
-std::optional<double> rootTime(double base, double exponent) noexcept
-{
-    if (!(base >= 0) || !std::isfinite(base) || exponent == 0 || !std::isfinite(exponent)) return std::nullopt;
-    const double power = 1.0 / exponent;
-    if (!std::isfinite(power)) return std::nullopt;
-    const double t = std::pow(base, power);
-    if (!std::isfinite(t)) return std::nullopt;
-    return t;
-}
 
 constexpr double kNoTime = std::numeric_limits<double>::quiet_NaN();
 
@@ -64,22 +53,6 @@ private:
 };
 
 }  // namespace
-
-std::optional<double> advanceArrival(const IrrigationFronts& run, double x) noexcept
-{
-    if (!(run.p > 0)) return std::nullopt;
-    return rootTime(x / run.p, run.r);
-}
-
-std::optional<double> recessionArrival(const IrrigationFronts& run, double x) noexcept
-{
-    if (!(run.RecessionCoef > 0) || !std::isfinite(run.Td)) return std::nullopt;
-    const std::optional<double> after = rootTime(x / run.RecessionCoef, run.RecessionExp);
-    if (!after) return std::nullopt;
-    const double t = run.Td + *after;
-    if (!std::isfinite(t)) return std::nullopt;
-    return t;
-}
 
 TimeScale diagramTimeScale(double longest, int plotHeightPx, int labelHeightPx) noexcept
 {

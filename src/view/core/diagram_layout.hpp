@@ -27,44 +27,10 @@
 #include <string_view>
 #include <vector>
 
-#include "chart_layout.hpp"
+#include "model/fronts.hpp"
+#include "view/core/chart_layout.hpp"
 
 namespace tarvinel {
-
-// One irrigation as the diagram draws it: the advance front stands
-// p t^r metres down the run t minutes after the inflow started; the
-// recession front RecessionCoef (t - Td)^RecessionExp metres after the
-// depletion time Td. The fronts are drawn from 0 to L metres.
-struct IrrigationFronts {
-    double p = 0;  // m per min^r
-    double r = 0;
-    double RecessionCoef = 0;  // m per min^RecessionExp
-    double RecessionExp = 0;
-    double L = 0;   // length of the run, m
-    double Ti = 0;  // inflow cut-off, min
-    double Td = 0;  // depletion: water gone from the head of the run, min
-    double Tr = 0;  // end of recession: water gone from the whole run, min
-    friend bool operator==(const IrrigationFronts&, const IrrigationFronts&) = default;
-};
-
-// The time at which the advance front reaches x: (x / p)^(1 / r). Empty
-// where it cannot be formed or is not a finite time: p <= 0, r = 0, x < 0,
-// or any input not finite.
-[[nodiscard]] std::optional<double> advanceArrival(const IrrigationFronts& run, double x) noexcept;
-// The time at which the recession front reaches x: Td + (x / RecessionCoef)^
-// (1 / RecessionExp). Empty for RecessionCoef <= 0, RecessionExp = 0, x < 0,
-// or any input or result not finite.
-[[nodiscard]] std::optional<double> recessionArrival(const IrrigationFronts& run, double x) noexcept;
-
-// What the diagram draws: the values that the last successful tick left
-// (after a failing tick the caller keeps the last good ones), and a run kept
-// for comparison, whose fronts are drawn dashed.
-struct DiagramInput {
-    bool valid = false;  // a tick has succeeded: `run` and `Clock` hold its values
-    IrrigationFronts run;
-    double Clock = 0;  // simulated time, min
-    std::optional<IrrigationFronts> kept;
-};
 
 // The time axis: from 0 to `top`, labelled every `step` minutes.
 struct TimeScale {

@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "chart.hpp"
+#include "model/chart.hpp"
 
 namespace tarvinel::diagram_look {
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "error_report.hpp"
+#include "view/core/error_report.hpp"
 
-#include "errors.hpp"
-#include "text.hpp"
+#include "numeric/errors.hpp"
+#include "core/text.hpp"
 
 namespace tarvinel {
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "evaluation_panel_layout.hpp"
+#include "view/core/evaluation_panel_layout.hpp"
 
 #include <algorithm>
 #include <cmath>
 
-#include "chart_look.hpp"
+#include "view/core/chart_look.hpp"
 
 namespace tarvinel {
 
@@ -120,6 +120,21 @@ void layoutEvaluationPanel(const EvaluationPanelContent& content, int width, int
         }
     }
     g.divider = PixelRect{kPadding + blockWidth + kBlockGap / 2, headerTop, 1, rowsBottom - headerTop};
+}
+
+KeptFigures keptFigures(const KeptRun& kept) noexcept
+{
+    return {kept.figures.values(), kept.figures.final, modeCaption(kept.mode), kept.Clock};
+}
+
+EvaluationPanelContent panelContent(const EvaluationTracker& tracker)
+{
+    EvaluationPanelContent content;
+    const ProfileFigures& figures = tracker.figures();
+    content.current = figures.values();
+    content.final = figures.final;
+    if (const KeptRun* kept = tracker.kept()) content.kept = keptFigures(*kept);
+    return content;
 }
 
 }  // namespace tarvinel

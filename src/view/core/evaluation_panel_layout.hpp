@@ -18,9 +18,10 @@
 #include <string>
 #include <string_view>
 
-#include "chart_layout.hpp"
-#include "evaluation_text.hpp"
-#include "number_format.hpp"
+#include "core/evaluation_text.hpp"
+#include "core/number_format.hpp"
+#include "model/evaluation_tracker.hpp"
+#include "view/core/chart_layout.hpp"
 
 namespace tarvinel {
 
@@ -102,5 +103,13 @@ struct EvaluationPanelGeometry {
 // with `format`'s decimal separator. Reuses the strings of `out`.
 void layoutEvaluationPanel(const EvaluationPanelContent& content, int width, int height, const TextMetrics& metrics,
                            const NumberFormat& format, EvaluationPanelGeometry& out);
+
+// The kept run's figures, mode and clock, as the panel's second column and
+// the report name them.
+[[nodiscard]] KeptFigures keptFigures(const KeptRun& kept) noexcept;
+
+// What the evaluation panel shows of the tracker: the last good tick's
+// figures and, when a run is kept, its figures, mode and clock.
+[[nodiscard]] EvaluationPanelContent panelContent(const EvaluationTracker& tracker);
 
 }  // namespace tarvinel

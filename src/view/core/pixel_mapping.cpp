@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "pixel_mapping.hpp"
+#include "view/core/pixel_mapping.hpp"
 
 #include <cmath>
 

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "series_reduction.hpp"
+#include "view/core/series_reduction.hpp"
 
 #include <algorithm>
 #include <array>
 #include <climits>
 #include <cmath>
 
-#include "chart_look.hpp"
+#include "view/core/chart_look.hpp"
 
 namespace tarvinel {
 

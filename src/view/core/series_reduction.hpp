@@ -7,8 +7,8 @@
 #include <span>
 #include <vector>
 
-#include "chart.hpp"
-#include "pixel_mapping.hpp"
+#include "model/chart.hpp"
+#include "view/core/pixel_mapping.hpp"
 
 namespace tarvinel {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "chart_painter.hpp"
+#include "view/qt/chart_painter.hpp"
 
 #include <QColor>
 #include <QPaintDevice>
@@ -10,7 +10,8 @@
 #include <QTransform>
 #include <algorithm>
 
-#include "diagram_look.hpp"
+#include "view/core/diagram_look.hpp"
+#include "view/qt/qt_convert.hpp"
 
 namespace tarvinel {
 
@@ -23,19 +24,12 @@ namespace {
 
 using namespace chart_look;
 
-QRect toQRect(PixelRect r) { return QRect(r.left, r.top, r.width, r.height); }
-QColor toQColor(Rgb c) { return QColor(c.r, c.g, c.b); }
-QString toQString(const std::string& utf8)
-{
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
-
 // The pen of a line series, for the legend's short stretch and for the
 // dotted line: flat ends, so that the dots stay square.
-QPen linePen(const Series& s)
+QPen linePen(const SeriesLook& s)
 {
-    const bool dotted = s.style() == SeriesStyle::Dotted;
-    return QPen(toQColor(s.colour()), std::max(s.penWidth(), 1), dotted ? Qt::DotLine : Qt::SolidLine, Qt::FlatCap,
+    const bool dotted = s.style == SeriesStyle::Dotted;
+    return QPen(toQColor(s.colour), std::max(s.penWidth, 1), dotted ? Qt::DotLine : Qt::SolidLine, Qt::FlatCap,
                 Qt::MiterJoin);
 }
 
@@ -57,11 +51,11 @@ void drawLegend(QPainter& p, const ChartFrame& f, const ReferenceGeometry* refer
     p.drawRect(box.left, box.top, box.width - 1, box.height - 1);
     p.setBrush(Qt::NoBrush);
     for (const LegendEntry& e : f.legend) {
-        const Series& s = *e.series;
+        const SeriesLook& s = *e.look;
         const QRect sym = toQRect(e.symbol);
         const int midY = sym.top() + sym.height() / 2;
-        switch (s.style()) {
-        case SeriesStyle::Bars: p.fillRect(sym.adjusted(3, 2, -3, -2), toQColor(s.colour())); break;
+        switch (s.style) {
+        case SeriesStyle::Bars: p.fillRect(sym.adjusted(3, 2, -3, -2), toQColor(s.colour)); break;
         case SeriesStyle::Line:
         case SeriesStyle::Dotted:
             p.setPen(linePen(s));
@@ -71,13 +65,13 @@ void drawLegend(QPainter& p, const ChartFrame& f, const ReferenceGeometry* refer
             p.setPen(linePen(s));
             p.drawLine(sym.left(), midY, sym.right(), midY);
             p.setPen(Qt::NoPen);
-            p.setBrush(toQColor(s.colour()));
+            p.setBrush(toQColor(s.colour));
             p.drawEllipse(QPoint(sym.left() + sym.width() / 2, midY), 4, 4);
             p.setBrush(Qt::NoBrush);
             break;
         }
         p.setPen(Qt::black);
-        p.drawText(toQRect(e.text), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, toQString(s.title()));
+        p.drawText(toQRect(e.text), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, toQString(s.title));
     }
     if (reference != nullptr) {
         const QRect sym = toQRect(reference->symbol);
@@ -113,18 +107,18 @@ void ChartPainter::paint(QPainter& p, const Chart& chart, QSize size, const Char
 
     p.setClipRect(toQRect(f.clip), p.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
     for (const SeriesGeometry& g : layout_.series()) {
-        const Series& s = *g.series;
-        const QColor colour = toQColor(s.colour());
+        const SeriesLook& s = *g.look;
+        const QColor colour = toQColor(s.colour);
         for (const PixelRect& r : g.bars) p.fillRect(toQRect(r), colour);
         if (g.line.size() > 1) {
             points_.clear();
             for (const PixelPoint& q : g.line) points_.emplace_back(q.x, q.y);
-            if (s.style() == SeriesStyle::Dotted) {
+            if (s.style == SeriesStyle::Dotted) {
                 p.setPen(linePen(s));
                 p.setBrush(Qt::NoBrush);
                 p.drawPolyline(points_.data(), static_cast<int>(points_.size()));
             } else {
-                drawThickPolyline(p, points_, std::max(s.penWidth(), 1), colour);
+                drawThickPolyline(p, points_, std::max(s.penWidth, 1), colour);
             }
         }
         if (!g.discs.empty()) {

@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "chart.hpp"
-#include "chart_layout.hpp"
-#include "chart_reference.hpp"
+#include "model/chart.hpp"
+#include "view/core/chart_layout.hpp"
+#include "view/core/chart_reference.hpp"
 
 class QColor;
 class QPainter;

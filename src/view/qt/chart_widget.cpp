@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "chart_widget.hpp"
+#include "view/qt/chart_widget.hpp"
 
 #include <QContextMenuEvent>
 #include <QMouseEvent>

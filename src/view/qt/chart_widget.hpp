@@ -13,10 +13,10 @@
 #include <QWidget>
 #include <optional>
 
-#include "chart.hpp"
-#include "chart_layout.hpp"
-#include "chart_painter.hpp"
-#include "chart_reference.hpp"
+#include "model/chart.hpp"
+#include "view/core/chart_layout.hpp"
+#include "view/qt/chart_painter.hpp"
+#include "view/core/chart_reference.hpp"
 
 namespace tarvinel {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "diagram_painter.hpp"
+#include "view/qt/diagram_painter.hpp"
 
 #include <QColor>
 #include <QPaintDevice>
@@ -12,19 +12,16 @@
 #include <span>
 #include <string_view>
 
-#include "chart_look.hpp"
-#include "chart_painter.hpp"
-#include "diagram_look.hpp"
+#include "view/core/chart_look.hpp"
+#include "view/qt/chart_painter.hpp"
+#include "view/core/diagram_look.hpp"
+#include "view/qt/qt_convert.hpp"
 
 namespace tarvinel {
 
 namespace {
 
 using namespace diagram_look;
-
-QRect toQRect(PixelRect r) { return QRect(r.left, r.top, r.width, r.height); }
-QColor toQColor(Rgb c) { return QColor(c.r, c.g, c.b); }
-QString toQString(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
 
 // More texts than any diagram shows at once: the axis labels of a few
 // zooms, the legend and the phase labels.

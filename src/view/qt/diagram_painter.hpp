@@ -18,8 +18,8 @@
 #include <utility>
 #include <vector>
 
-#include "chart_layout.hpp"
-#include "diagram_layout.hpp"
+#include "view/core/chart_layout.hpp"
+#include "view/core/diagram_layout.hpp"
 
 class QColor;
 class QPainter;

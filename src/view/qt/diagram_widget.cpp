@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "diagram_widget.hpp"
+#include "view/qt/diagram_widget.hpp"
 
 #include <QPaintEvent>
 #include <QPainter>
 
-#include "chart_widget.hpp"
+#include "view/qt/chart_widget.hpp"
 
 namespace tarvinel {
 

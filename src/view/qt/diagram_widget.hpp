@@ -9,8 +9,8 @@
 
 #include <QWidget>
 
-#include "diagram_layout.hpp"
-#include "diagram_painter.hpp"
+#include "view/core/diagram_layout.hpp"
+#include "view/qt/diagram_painter.hpp"
 
 namespace tarvinel {
 

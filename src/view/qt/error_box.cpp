@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "error_box.hpp"
+#include "view/qt/error_box.hpp"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QString>
 #include <QWidget>
 
-#include "error_report.hpp"
+#include "view/core/error_report.hpp"
 
 namespace tarvinel {
 

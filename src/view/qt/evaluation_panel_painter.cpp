@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "evaluation_panel_painter.hpp"
+#include "view/qt/evaluation_panel_painter.hpp"
 
 #include <QColor>
 #include <QPainter>
@@ -7,17 +7,14 @@
 #include <QRect>
 #include <algorithm>
 
-#include "number_format.hpp"
+#include "core/number_format.hpp"
+#include "view/qt/qt_convert.hpp"
 
 namespace tarvinel {
 
 namespace {
 
 using namespace panel_look;
-
-QRect toQRect(PixelRect r) { return QRect(r.left, r.top, r.width, r.height); }
-QColor toQColor(Rgb c) { return QColor(c.r, c.g, c.b); }
-QString toQString(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
 
 // More texts than the panel shows in a few runs.
 constexpr std::size_t kMaxTexts = 1024;

@@ -17,7 +17,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "evaluation_panel_layout.hpp"
+#include "view/core/evaluation_panel_layout.hpp"
 
 class QPainter;
 

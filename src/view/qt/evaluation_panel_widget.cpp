@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "evaluation_panel_widget.hpp"
+#include "view/qt/evaluation_panel_widget.hpp"
+#include "view/qt/qt_convert.hpp"
 
 #include <QHelpEvent>
 #include <QPaintEvent>
@@ -10,8 +11,6 @@
 namespace tarvinel {
 
 namespace {
-
-QString toQString(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
 
 }  // namespace
 

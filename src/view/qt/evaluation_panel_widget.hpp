@@ -6,8 +6,8 @@
 
 #include <QWidget>
 
-#include "evaluation_panel_layout.hpp"
-#include "evaluation_panel_painter.hpp"
+#include "view/core/evaluation_panel_layout.hpp"
+#include "view/qt/evaluation_panel_painter.hpp"
 
 namespace tarvinel {
 

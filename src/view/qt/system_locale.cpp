@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "system_locale.hpp"
+#include "view/qt/system_locale.hpp"
 
 #include <QEvent>
 #include <QString>

@@ -12,7 +12,7 @@
 #include <QLocale>
 #include <QObject>
 
-#include "number_format.hpp"
+#include "core/number_format.hpp"
 
 class QEvent;
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "window_font.hpp"
+#include "view/qt/window_font.hpp"
 
 #include <QFontDatabase>
 #include <QString>

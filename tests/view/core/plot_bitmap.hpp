@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "chart_layout.hpp"
+#include "view/core/chart_layout.hpp"
 
 namespace tarvinel {
 

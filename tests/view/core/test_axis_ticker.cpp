@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The axis ticker: how many labels fit, their step and their text.
-#include "axis_ticker.hpp"
+#include "view/core/axis_ticker.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "number_format.hpp"
+#include "core/number_format.hpp"
 
 namespace tarvinel {
 namespace {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "chart_layout.hpp"
+#include "view/core/chart_layout.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "chart.hpp"
-#include "number_format.hpp"
+#include "model/chart.hpp"
+#include "core/number_format.hpp"
 #include "plot_bitmap.hpp"
 
 namespace tarvinel {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "diagram_layout.hpp"
+#include "view/core/diagram_layout.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 #include <random>
 #include <string>
 
-#include "chart.hpp"
-#include "chart_layout.hpp"
-#include "diagram_look.hpp"
+#include "model/chart.hpp"
+#include "view/core/chart_layout.hpp"
+#include "view/core/diagram_look.hpp"
 
 namespace tarvinel {
 namespace {

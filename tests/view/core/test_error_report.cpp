@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "error_report.hpp"
+#include "view/core/error_report.hpp"
 
 #include <array>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <string>
 
-#include "errors.hpp"
+#include "numeric/errors.hpp"
 
 namespace tarvinel {
 namespace {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "evaluation_panel_layout.hpp"
+#include "view/core/evaluation_panel_layout.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Values to whole pixels and back.
-#include "pixel_mapping.hpp"
+#include "view/core/pixel_mapping.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A series reduced to the plot's pixel columns covers the pixels that
 // drawing every point covers.
-#include "series_reduction.hpp"
+#include "view/core/series_reduction.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include <random>
 #include <vector>
 
-#include "chart_layout.hpp"
+#include "view/core/chart_layout.hpp"
 #include "plot_bitmap.hpp"
 
 namespace tarvinel {

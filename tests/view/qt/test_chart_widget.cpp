@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "chart_widget.hpp"
+#include "view/qt/chart_widget.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +14,8 @@
 #include <random>
 #include <vector>
 
-#include "chart.hpp"
-#include "chart_layout.hpp"
+#include "model/chart.hpp"
+#include "view/core/chart_layout.hpp"
 
 // Colours in failure messages.
 void PrintTo(const QColor& c, std::ostream* os)

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "diagram_painter.hpp"
+#include "view/qt/diagram_painter.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +11,10 @@
 #include <ostream>
 #include <vector>
 
-#include "chart.hpp"
-#include "chart_painter.hpp"
-#include "chart_reference.hpp"
-#include "diagram_look.hpp"
+#include "model/chart.hpp"
+#include "view/qt/chart_painter.hpp"
+#include "view/core/chart_reference.hpp"
+#include "view/core/diagram_look.hpp"
 
 // Colours in failure messages.
 void PrintTo(const QColor& c, std::ostream* os)

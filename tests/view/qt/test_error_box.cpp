@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "error_box.hpp"
+#include "view/qt/error_box.hpp"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -11,7 +11,7 @@
 #include <optional>
 #include <stdexcept>
 
-#include "errors.hpp"
+#include "numeric/errors.hpp"
 
 namespace tarvinel {
 namespace {

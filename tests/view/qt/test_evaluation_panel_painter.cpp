@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "evaluation_panel_painter.hpp"
+#include "view/qt/evaluation_panel_painter.hpp"
 
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QPainter>
 
-#include "number_format.hpp"
+#include "core/number_format.hpp"
 
 namespace tarvinel {
 namespace {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "chart.hpp"
+#include "model/chart.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <limits>
 #include <random>
 
-#include "errors.hpp"
+#include "numeric/errors.hpp"
 
 namespace tarvinel {
 namespace {

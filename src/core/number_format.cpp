@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "number_format.hpp"
+#include "core/number_format.hpp"
 
 namespace tarvinel {
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The format of an exported file, chosen by its extension.
-#include "export_format.hpp"
+#include "core/export_format.hpp"
 
 #include <gtest/gtest.h>
 

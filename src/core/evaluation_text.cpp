@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "evaluation_text.hpp"
+#include "core/evaluation_text.hpp"
 
 #include <algorithm>
 #include <array>
@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "text.hpp"
+#include "core/text.hpp"
 
 namespace tarvinel {
 

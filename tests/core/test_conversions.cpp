@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "conversions.hpp"
+#include "core/conversions.hpp"
 
 #include <array>
 #include <cfloat>
@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 #include <string>
 
-#include "errors.hpp"
-#include "number_format.hpp"
+#include "numeric/errors.hpp"
+#include "core/number_format.hpp"
 
 namespace tarvinel {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "number_format.hpp"
-#include "real.hpp"
+#include "core/number_format.hpp"
+#include "numeric/real.hpp"
 
 namespace tarvinel {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "conversions.hpp"
+#include "core/conversions.hpp"
 
 #include <cmath>
 #include <cstdio>
@@ -7,9 +7,9 @@
 #include <limits>
 #include <span>
 
-#include "errors.hpp"
-#include "number_format.hpp"
-#include "text.hpp"
+#include "numeric/errors.hpp"
+#include "core/number_format.hpp"
+#include "core/text.hpp"
 
 namespace tarvinel {
 

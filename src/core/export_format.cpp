@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "export_format.hpp"
+#include "core/export_format.hpp"
 
 #include <algorithm>
 #include <array>

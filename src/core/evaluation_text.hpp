@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "number_format.hpp"
+#include "core/number_format.hpp"
 
 namespace tarvinel {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "lesson_text.hpp"
+#include "view/core/lesson_text.hpp"
 
-#include "evaluation_panel_layout.hpp"
+#include "view/core/evaluation_panel_layout.hpp"
 
 namespace tarvinel {
 

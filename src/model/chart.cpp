@@ -1,17 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "chart.hpp"
+#include "model/chart.hpp"
 
 #include <cmath>
 #include <utility>
 
-#include "errors.hpp"
+#include "numeric/errors.hpp"
 
 namespace tarvinel {
 
-Series::Series(Chart& chart, std::string title, SeriesStyle style, Rgb colour, int penWidth)
-    : chart_(chart), title_(std::move(title)), style_(style), colour_(colour), penWidth_(penWidth)
-{
-}
+Series::Series(Chart& chart) : chart_(chart) {}
 
 std::size_t Series::AddXY(double x, double y)
 {
@@ -85,12 +82,8 @@ void Axis::setRange(double minimum, double maximum)
     chart_.markChanged();
 }
 
-// The chart palette's first two colours for the bars and the depth line.
 Chart::Chart()
-    : Series1(*this, "água no sulco", SeriesStyle::Bars, Rgb{68, 102, 163}, 0),
-      Series2(*this, "água infiltrada", SeriesStyle::Line, Rgb{243, 156, 53}, 3),
-      Series3(*this, "lâmina requerida", SeriesStyle::Dotted, Rgb{0, 128, 0}, 3),
-      Series4(*this, "irrigação", SeriesStyle::Marker, Rgb{0, 64, 128}, 1), BottomAxis(*this, 0.0, 24.0, 50.0),
+    : Series1(*this), Series2(*this), Series3(*this), Series4(*this), BottomAxis(*this, 0.0, 24.0, 50.0),
       LeftAxis(*this, -45.0, 5.0, 0.0), all_{&Series1, &Series2, &Series3, &Series4}, allConst_{&Series1, &Series2,
                                                                                                 &Series3, &Series4}
 {

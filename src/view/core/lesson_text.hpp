@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "form_port.hpp"
-#include "lesson_source.hpp"
+#include "model/form_port.hpp"
+#include "model/lesson_source.hpp"
 
 namespace tarvinel {
 

@@ -2,25 +2,19 @@
 // The chart's data: a side view of the field run, four series over two axes.
 //
 // The model only writes to the chart through the operations below; the
-// painted widget reads it. Every change marks the chart for repainting, and
+// painted widget reads it, and gives each series its look (its legend
+// title, colour and style) by its place in the chart. Every change marks the chart for repainting, and
 // the marks of one handler lead to one repaint after it returns: the first
 // mark after a repaint calls the repaint listener once, the others do
 // nothing until the painter calls `repainted()`.
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <functional>
 #include <span>
-#include <string>
 #include <vector>
 
 namespace tarvinel {
-
-struct Rgb {
-    std::uint8_t r = 0, g = 0, b = 0;
-    friend constexpr bool operator==(Rgb, Rgb) = default;
-};
 
 struct ChartPoint {
     double x = 0;
@@ -29,16 +23,9 @@ struct ChartPoint {
 
 class Chart;
 
-enum class SeriesStyle {
-    Bars,    // filled bars from y = 0, without outline
-    Line,    // straight segments in list order
-    Dotted,  // as Line, with a dotted pen
-    Marker,  // a filled disc at each point
-};
-
 class Series {
 public:
-    Series(Chart& chart, std::string title, SeriesStyle style, Rgb colour, int penWidth);
+    explicit Series(Chart& chart);
     Series(const Series&) = delete;
     Series& operator=(const Series&) = delete;
 
@@ -64,17 +51,9 @@ public:
     // and `Clear` makes it true again. The painter relies on it to find the
     // points of each pixel column by search instead of visiting them all.
     [[nodiscard]] bool ordered() const noexcept { return ordered_; }
-    [[nodiscard]] const std::string& title() const noexcept { return title_; }
-    [[nodiscard]] SeriesStyle style() const noexcept { return style_; }
-    [[nodiscard]] Rgb colour() const noexcept { return colour_; }
-    [[nodiscard]] int penWidth() const noexcept { return penWidth_; }
 
 private:
     Chart& chart_;
-    std::string title_;
-    SeriesStyle style_;
-    Rgb colour_;
-    int penWidth_;
     std::vector<ChartPoint> points_;
     bool ordered_ = true;
 };

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "evaluation_text.hpp"
+#include "core/evaluation_text.hpp"
 
 #include <gtest/gtest.h>
 
