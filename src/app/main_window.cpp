@@ -21,6 +21,7 @@
 #include "app/evaluation_view.hpp"
 #include "app/export_view.hpp"
 #include "model/guard.hpp"
+#include "model/lesson.hpp"
 #include "export/lesson_picture.hpp"
 
 namespace tarvinel {
@@ -35,24 +36,23 @@ struct EditSpec {
     EditBox box;
     const char* name;
     Place place;
-    const char* meaning;  // the tooltip: what the box holds, and its unit
 };
 
 // The boxes in the order of their names, so that a box's entry is found by
 // its number.
 constexpr std::array<EditSpec, kEditBoxCount> kEdits{{
-    {EditBox::Edit1, "Edit1", {72, 336, 113, 21}, "r — expoente da curva de avanço (adimensional)"},
-    {EditBox::Edit2, "Edit2", {72, 368, 113, 21}, "L — comprimento do sulco ou da faixa (m)"},
-    {EditBox::Edit3, "Edit3", {72, 392, 113, 21}, "IRN — irrigação real necessária, a lâmina a infiltrar (mm)"},
-    {EditBox::Edit4, "Edit4", {65, 237, 121, 21}, "k — coeficiente de infiltração (mm/min^a)"},
-    {EditBox::Edit5, "Edit5", {64, 264, 121, 21}, "a — expoente de infiltração (adimensional)"},
-    {EditBox::Edit6, "Edit6", {64, 287, 121, 21}, "TIE — taxa de infiltração estável (mm/min)"},
-    {EditBox::Edit7, "Edit7", {64, 309, 121, 21}, "p — coeficiente da curva de avanço (m/min^r)"},
-    {EditBox::Edit8, "Edit8", {72, 419, 113, 21}, "v — velocidade da simulação (%)"},
-    {EditBox::Edit9, "Edit9", {408, 47, 57, 21}, "tempo desde o início da irrigação (min)"},
-    {EditBox::Edit10, "Edit10", {408, 74, 57, 21}, "Ti — tempo de corte da vazão (min)"},
-    {EditBox::Edit11, "Edit11", {520, 74, 57, 21}, "Tr — tempo de fim da recessão (min)"},
-    {EditBox::Edit12, "Edit12", {520, 47, 57, 21}, "Td — tempo de depleção, a água some da cabeceira (min)"},
+    {EditBox::Edit1, "Edit1", {72, 336, 113, 21}},
+    {EditBox::Edit2, "Edit2", {72, 368, 113, 21}},
+    {EditBox::Edit3, "Edit3", {72, 392, 113, 21}},
+    {EditBox::Edit4, "Edit4", {65, 237, 121, 21}},
+    {EditBox::Edit5, "Edit5", {64, 264, 121, 21}},
+    {EditBox::Edit6, "Edit6", {64, 287, 121, 21}},
+    {EditBox::Edit7, "Edit7", {64, 309, 121, 21}},
+    {EditBox::Edit8, "Edit8", {72, 419, 113, 21}},
+    {EditBox::Edit9, "Edit9", {408, 47, 57, 21}},
+    {EditBox::Edit10, "Edit10", {408, 74, 57, 21}},
+    {EditBox::Edit11, "Edit11", {520, 74, 57, 21}},
+    {EditBox::Edit12, "Edit12", {520, 47, 57, 21}},
 }};
 
 static_assert(
@@ -67,29 +67,33 @@ static_assert(
 // the whole value, which a 57-pixel box cuts off.
 constexpr bool isOutputBox(EditBox box) noexcept { return box >= EditBox::Edit9; }
 
+// The labels beside the boxes take their captions from the boxes' table;
+// the note at the bottom has its own.
 struct LabelSpec {
     const char* name;
-    const char* caption;
     int left, top;
-    std::optional<EditBox> buddy;  // the box the label names, for screen readers
+    std::optional<EditBox> buddy;   // the box the label names, for screen readers
+    const char* caption = nullptr;  // when it names no box
 };
 
 constexpr std::array<LabelSpec, 13> kLabels{{
-    {"Label7", "k", 33, 238, EditBox::Edit4},
-    {"Label3", "a", 31, 268, EditBox::Edit5},
-    {"Label4", "TIE", 33, 289, EditBox::Edit6},
-    {"Label5", "p", 31, 308, EditBox::Edit7},
-    {"Label1", "r", 33, 339, EditBox::Edit1},
-    {"Label2", "L (m)", 31, 371, EditBox::Edit2},
-    {"Label6", "IRN (mm)", 21, 395, EditBox::Edit3},
-    {"Label8", "v (%)", 21, 422, EditBox::Edit8},
-    {"Label9", "tempo (min)", 345, 50, EditBox::Edit9},
-    {"Label10", "Ti (min)", 345, 82, EditBox::Edit10},
-    {"Label12", "Td", 489, 50, EditBox::Edit12},
-    {"Label11", "Tr", 489, 82, EditBox::Edit11},
-    {"Label13", "OBS: ESTE PROGRAMA NÃO TEM A FUNÇÃO DE DIMENSIONAMENTO, SOMENTE SIMULAÇÃO DAS FASES DA IRRIGAÇÃO  ",
-     45, 723, std::nullopt},
+    {"Label7", 33, 238, EditBox::Edit4},
+    {"Label3", 31, 268, EditBox::Edit5},
+    {"Label4", 33, 289, EditBox::Edit6},
+    {"Label5", 31, 308, EditBox::Edit7},
+    {"Label1", 33, 339, EditBox::Edit1},
+    {"Label2", 31, 371, EditBox::Edit2},
+    {"Label6", 21, 395, EditBox::Edit3},
+    {"Label8", 21, 422, EditBox::Edit8},
+    {"Label9", 345, 50, EditBox::Edit9},
+    {"Label10", 345, 82, EditBox::Edit10},
+    {"Label12", 489, 50, EditBox::Edit12},
+    {"Label11", 489, 82, EditBox::Edit11},
+    {"Label13", 45, 723, std::nullopt,
+     "OBS: ESTE PROGRAMA NÃO TEM A FUNÇÃO DE DIMENSIONAMENTO, SOMENTE SIMULAÇÃO DAS FASES DA IRRIGAÇÃO  "},
 }};
+
+QString utf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 constexpr int kTextHeight = 13;
 
@@ -229,24 +233,24 @@ void MainWindow::buildLayout()
     button3_ = makeButton("Button3", "NOVA SIMULAÇÃO", {208, 64, 113, 25});
     button1_->setDefault(true);
 
-    radioButton2_ = new QRadioButton("Faixa", this);
+    radioButton2_ = new QRadioButton(utf8(modeCaption(Irrigation::Border)), this);
     radioButton2_->setObjectName("RadioButton2");
     place(radioButton2_, {65, 108, 136, 25});
-    radioButton1_ = new QRadioButton("Sulco", this);
+    radioButton1_ = new QRadioButton(utf8(modeCaption(Irrigation::Furrow)), this);
     radioButton1_->setObjectName("RadioButton1");
     place(radioButton1_, {63, 139, 138, 25});
 
     for (const auto& spec : kEdits) {
-        auto* edit = new QLineEdit(QString::fromUtf8(defaultText(spec.box).data()), this);
+        auto* edit = new QLineEdit(utf8(defaultText(spec.box)), this);
         edit->setObjectName(spec.name);
         place(edit, spec.place);
-        edit->setToolTip(QString::fromUtf8(spec.meaning));
-        edit->setAccessibleDescription(QString::fromUtf8(spec.meaning));
+        edit->setToolTip(utf8(boxMeaning(spec.box)));
+        edit->setAccessibleDescription(utf8(boxMeaning(spec.box)));
         edits_[static_cast<std::size_t>(spec.box)] = edit;
     }
 
     for (const auto& spec : kLabels) {
-        auto* label = new QLabel(QString::fromUtf8(spec.caption), this);
+        auto* label = new QLabel(spec.buddy ? utf8(boxLabel(*spec.buddy)) : QString::fromUtf8(spec.caption), this);
         label->setObjectName(spec.name);
         // A label takes the size of its caption, and at least the 13-pixel
         // height of a line of text, so that accents above capitals show.
@@ -348,8 +352,7 @@ void MainWindow::setText(EditBox box, std::string_view text)
     edit->setText(shown);
     edit->home(false);  // a long number shows from its first digit
     if (isOutputBox(box)) {
-        const auto& spec = kEdits[static_cast<std::size_t>(box)];
-        edit->setToolTip(QString::fromUtf8(spec.meaning) + QStringLiteral(": ") + shown);
+        edit->setToolTip(utf8(boxMeaning(box)) + QStringLiteral(": ") + shown);
     }
 }
 

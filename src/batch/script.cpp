@@ -31,7 +31,6 @@ constexpr Caption kCaptions[] = {
 };
 constexpr std::string_view kCaptionList =
     "INICIAR, PARAR, NOVA SIMULA\u00C7\u00C3O, Sulco, Faixa, FIXAR PARA COMPARAR or LIMPAR COMPARA\u00C7\u00C3O";
-constexpr std::string_view kParameterList = "k, a, TIE, p, r, L, IRN or v";
 
 std::string quoted(std::string_view text, std::string_view before = {})
 {
@@ -71,17 +70,26 @@ struct LineResult {
 
 LineResult fail(std::string message) { return {std::nullopt, std::move(message)}; }
 
+// "k, a, TIE, p, r, L, IRN or v": every parameter's id, in the table's order.
+std::string parameterList()
+{
+    std::string list;
+    for (std::size_t i = 0; i < kParameters.size(); ++i) {
+        if (i > 0) list += i + 1 == kParameters.size() ? " or " : ", ";
+        list += kParameters[i].key;
+    }
+    return list;
+}
+
 LineResult parseSet(std::string_view rest, bool hasRest)
 {
-    if (!hasRest) return fail(std::string("'set' needs a parameter name: ") + std::string(kParameterList));
+    if (!hasRest) return fail(std::string("'set' needs a parameter name: ") + parameterList());
     const auto space = rest.find(' ');
     const std::string_view name = rest.substr(0, space);
     // Everything after the one space that follows the name is the text.
     const std::string_view text = space == std::string_view::npos ? std::string_view{} : rest.substr(space + 1);
-    for (const ParameterBox& p : kParameterBoxes) {
-        if (p.name == name) return {SetCommand{p.box, std::string(text)}, {}};
-    }
-    return fail("unknown parameter " + quoted(name) + ": the parameters are " + std::string(kParameterList));
+    if (const ParameterSpec* spec = parameterByKey(name)) return {SetCommand{spec->box, std::string(text)}, {}};
+    return fail("unknown parameter " + quoted(name) + ": the parameters are " + parameterList());
 }
 
 LineResult parseClick(std::string_view rest, bool hasRest)

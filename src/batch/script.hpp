@@ -34,6 +34,7 @@
 
 #include "core/export_format.hpp"
 #include "model/form_port.hpp"
+#include "model/lesson.hpp"
 
 namespace tarvinel {
 
@@ -93,15 +94,5 @@ struct Script {
 };
 
 [[nodiscard]] Script parseScript(std::string_view text);
-
-// The parameter names in the order the help lists them, and their boxes.
-struct ParameterBox {
-    std::string_view name;
-    EditBox box;
-};
-inline constexpr ParameterBox kParameterBoxes[] = {
-    {"k", kBoxK}, {"a", kBoxA}, {"TIE", kBoxTIE}, {"p", kBoxP},
-    {"r", kBoxR}, {"L", kBoxL}, {"IRN", kBoxIRN}, {"v", kBoxV},
-};
 
 }  // namespace tarvinel

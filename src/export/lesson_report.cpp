@@ -63,8 +63,8 @@ void LessonReport::paint(QPagedPaintDevice& device, const LessonSource& source, 
     text("Parâmetros e tempos", heading);
     const int top = y;
     const int column = width / 3;
-    for (std::size_t i = 0; i < kParameterNames.size(); ++i) {
-        const ParameterName& parameter = kParameterNames[i];
+    for (std::size_t i = 0; i < kParameters.size(); ++i) {
+        const ParameterSpec& parameter = kParameters[i];
         const int x = kMargin + (i < 4 ? 0 : column);
         const int row = top + static_cast<int>(i % 4) * kLine;
         painter.setFont(body);

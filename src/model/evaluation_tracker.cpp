@@ -36,6 +36,4 @@ void EvaluationTracker::clearKept() noexcept
     diagram_.kept.reset();
 }
 
-std::string_view modeCaption(Irrigation mode) noexcept { return mode == Irrigation::Furrow ? "Sulco" : "Faixa"; }
-
 }  // namespace tarvinel

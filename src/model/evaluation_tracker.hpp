@@ -16,6 +16,7 @@
 #include "model/fronts.hpp"
 #include "model/form_port.hpp"
 #include "model/kept_run.hpp"
+#include "model/lesson.hpp"
 #include "model/sim_state.hpp"
 
 namespace tarvinel {
@@ -57,8 +58,5 @@ private:
     bool hasRun_ = false;
     std::optional<KeptRun> kept_;
 };
-
-// The caption of a mode's button: "Sulco" or "Faixa".
-[[nodiscard]] std::string_view modeCaption(Irrigation mode) noexcept;
 
 }  // namespace tarvinel

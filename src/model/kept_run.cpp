@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/kept_run.hpp"
 
+#include "model/lesson.hpp"
+
 namespace tarvinel {
 
 DiagramInput diagramInput(const SimState& s, const KeptRun* kept) noexcept
@@ -19,7 +21,9 @@ void keepRun(const SimState& s, const Series& depths, const FormPort& form, cons
     run.depthsAscending = depths.ordered();
     run.fronts = irrigationFronts(s);
     run.Clock = s.Clock;
-    for (std::size_t i = 0; i < kParameterBoxCount; ++i) run.parameterTexts[i] = form.text(static_cast<EditBox>(i));
+    for (const ParameterSpec& spec : kParameters) {
+        run.parameterTexts.at(static_cast<std::size_t>(spec.box)) = form.text(spec.box);
+    }
     run.mode = s.IrrigationMode;
     run.figures = figures;
 }

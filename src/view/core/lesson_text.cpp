@@ -24,13 +24,13 @@ std::string parameterRow(TextOf textOf, std::size_t first, std::size_t last)
 {
     std::vector<std::string> parts;
     for (std::size_t i = first; i < last; ++i)
-        parts.push_back(parameterLine(kParameterNames[i], textOf(kParameterNames[i].box)));
+        parts.push_back(parameterLine(kParameters[i], textOf(kParameters[i].box)));
     return joined(parts, "   ");
 }
 
 }  // namespace
 
-std::string parameterLine(const ParameterName& parameter, std::string_view text)
+std::string parameterLine(const ParameterSpec& parameter, std::string_view text)
 {
     std::string line(parameter.symbol);
     line += " = ";
@@ -58,7 +58,7 @@ std::vector<std::string> pictureCaption(const LessonSource& source)
     lines.push_back("Tarvinel \u2014 " + std::string(modeCaption(source.state.IrrigationMode)));
     const auto typed = [&source](EditBox box) { return source.form.text(box); };
     lines.push_back(parameterRow(typed, 0, 4));
-    lines.push_back(parameterRow(typed, 4, kParameterNames.size()));
+    lines.push_back(parameterRow(typed, 4, kParameters.size()));
     for (std::string& line : timeLines(source.form)) lines.push_back(std::move(line));
     return lines;
 }
@@ -72,7 +72,7 @@ std::vector<std::string> keptRunLines(const EvaluationTracker& evaluation)
     lines.push_back("Irrigação " + keptCaption(keptFigures(*kept)));
     const auto typed = [kept](EditBox box) { return kept->parameterText(box); };
     lines.push_back(parameterRow(typed, 0, 4));
-    lines.push_back(parameterRow(typed, 4, kParameterNames.size()));
+    lines.push_back(parameterRow(typed, 4, kParameters.size()));
     return lines;
 }
 

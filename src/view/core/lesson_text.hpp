@@ -10,31 +10,13 @@
 #include <vector>
 
 #include "model/form_port.hpp"
+#include "model/lesson.hpp"
 #include "model/lesson_source.hpp"
 
 namespace tarvinel {
 
-// A parameter as a lesson names it: its symbol, its box and its unit
-// (empty for the exponents, which have none).
-struct ParameterName {
-    std::string_view symbol;
-    EditBox box;
-    std::string_view unit;
-};
-// In the order of the window's column of boxes.
-inline constexpr std::array<ParameterName, kParameterBoxCount> kParameterNames{{
-    {"k", kBoxK, "mm/min^a"},
-    {"a", kBoxA, ""},
-    {"TIE", kBoxTIE, "mm/min"},
-    {"p", kBoxP, "m/min^r"},
-    {"r", kBoxR, ""},
-    {"L", kBoxL, "m"},
-    {"IRN", kBoxIRN, "mm"},
-    {"v", kBoxV, "%"},
-}};
-
 // "k = 5,5 mm/min^a": a parameter with the text given and its unit.
-[[nodiscard]] std::string parameterLine(const ParameterName& parameter, std::string_view text);
+[[nodiscard]] std::string parameterLine(const ParameterSpec& parameter, std::string_view text);
 
 // The times as the output boxes show them: "tempo = 53 min", "Ti = ... min",
 // "Td = ... min", "Tr = ... min".
