@@ -73,7 +73,7 @@ void BM_PaintChartAndDiagramDefaults(benchmark::State& state)
     std::optional<KeptRun> kept;
     if (state.range(1) != 0) {
         if (!tickOrSkip(state, w, 120)) return;
-        kept = keepRun(w.state, w.chart.Series2, w.form, ProfileFigures{});
+        kept = keepRun(w.state, profileOf(w.chart), w.form, ProfileFigures{});
         if (!tickOrSkip(state, w, state.range(0) - 120)) return;
     } else if (!tickOrSkip(state, w, state.range(0))) {
         return;

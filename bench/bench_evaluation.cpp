@@ -123,11 +123,11 @@ void BM_TickAndTrackDefaultsAt(benchmark::State& state)
     w.form.setText(EditBox::Edit8, "0");
     if (!tickOrSkip(state, w, 2)) return;
     EvaluationTracker tracker;
-    tracker.afterTick(w.state, w.chart, w.form);  // grows the buffers
+    tracker.afterTick(w.state, profileOf(w.chart), w.form);  // grows the buffers
     const std::uint64_t before = allocStats().allocations;
     for (auto _ : state) {
         w.simulator.Timer1Timer();
-        tracker.afterTick(w.state, w.chart, w.form);
+        tracker.afterTick(w.state, profileOf(w.chart), w.form);
         benchmark::DoNotOptimize(tracker.figures());
     }
     state.counters["allocs"] =
@@ -144,10 +144,10 @@ void BM_TrackLongRun(benchmark::State& state)
     w.form.setText(EditBox::Edit8, "0");
     if (!tickOrSkip(state, w, 2)) return;
     EvaluationTracker tracker;
-    tracker.afterTick(w.state, w.chart, w.form);
+    tracker.afterTick(w.state, profileOf(w.chart), w.form);
     const std::uint64_t before = allocStats().allocations;
     for (auto _ : state) {
-        tracker.afterTick(w.state, w.chart, w.form);
+        tracker.afterTick(w.state, profileOf(w.chart), w.form);
         benchmark::DoNotOptimize(tracker.figures());
     }
     state.counters["allocs"] =

@@ -13,6 +13,7 @@
 #include "headless_world.hpp"
 #include "export/lesson_files.hpp"
 #include "view/qt/window_font.hpp"
+#include "app/window_geometry.hpp"
 
 namespace tarvinel::bench {
 namespace {
@@ -27,7 +28,7 @@ struct LongRun {
         evaluation.afterReset();
         for (int i = 0; i < 140; ++i) {
             world.simulator.Timer1Timer();
-            evaluation.afterTick(world.state, world.chart, world.form);
+            evaluation.afterTick(world.state, profileOf(world.chart), world.form);
         }
     }
     [[nodiscard]] LessonSource source() const { return {world.state, world.chart, world.form, evaluation}; }
@@ -38,7 +39,7 @@ struct LongRun {
 void exportLoop(benchmark::State& state, ExportFormat format, const char* name)
 {
     LongRun run;
-    LessonFiles files(windowFont());
+    LessonFiles files(windowFont(), window_places::kPicture);
     const std::string path = QDir::temp().filePath(QString::fromUtf8(name)).toStdString();
     for (auto _ : state) files.write(run.source(), path, format);
     state.counters["stations"] = static_cast<double>(run.world.chart.Series2.Count());

@@ -71,7 +71,7 @@ public:
                 const int periods = input_.ConsumeIntegralInRange<int>(1, 8);
                 for (int i = 0; i < periods && ticks < kMaxTicks; ++i, ++ticks) {
                     if (session_.form.timerEnabled() && guarded([&] { session_.simulator.Timer1Timer(); })) {
-                        evaluation_.afterTick(session_.state, session_.chart, session_.form);
+                        evaluation_.afterTick(session_.state, profileOf(session_.chart), session_.form);
                         checkEvaluation();
                     }
                 }

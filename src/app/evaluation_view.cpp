@@ -22,9 +22,8 @@ const char* const kClearHint = "Remove a irrigação fixada do gráfico, do diag
 
 }  // namespace
 
-EvaluationView::EvaluationView(const SimulationCore& core, const FormPort& form, ChartWidget& chart, QWidget& window,
-                               QWidget* lastTabStop)
-    : QObject(&window), core_(core), form_(form), chart_(chart)
+EvaluationView::EvaluationView(Session& session, ChartWidget& chart, QWidget& window, QWidget* lastTabStop)
+    : QObject(&window), session_(session), chart_(chart)
 {
     diagram_ = new DiagramWidget(chart, &window);
     diagram_->setObjectName("AdvanceRecessionDiagram");
@@ -41,42 +40,30 @@ EvaluationView::EvaluationView(const SimulationCore& core, const FormPort& form,
     connect(keepButton_, &QPushButton::clicked, this, &EvaluationView::toggleKept);
     if (lastTabStop != nullptr) QWidget::setTabOrder(lastTabStop, keepButton_);
 
-    tracker_.afterReset();
-    show();
-}
-
-void EvaluationView::tickRanThrough()
-{
-    tracker_.afterTick(core_.state, core_.chart, form_);
-    show();
-}
-
-void EvaluationView::resetRanThrough()
-{
-    tracker_.afterReset();
     show();
 }
 
 void EvaluationView::toggleKept()
 {
-    if (tracker_.kept() != nullptr)
-        tracker_.clearKept();
+    if (tracker().kept() != nullptr)
+        session_.clearKept();
     else
-        tracker_.keep();
+        session_.keep();
     show();
 }
 
 void EvaluationView::show()
 {
-    const KeptRun* kept = tracker_.kept();
-    panel_->setContent(panelContent(tracker_));
-    diagram_->setInput(tracker_.diagram());
+    const EvaluationTracker& tracker = session_.evaluation();
+    const KeptRun* kept = tracker.kept();
+    panel_->setContent(panelContent(tracker));
+    diagram_->setInput(tracker.diagram());
 
     chart_.setReference(kept != nullptr ? std::optional(chartReference(*kept)) : std::nullopt);
 
     keepButton_->setText(QString::fromUtf8(kept != nullptr ? kClearCaption : kKeepCaption));
     keepButton_->setToolTip(QString::fromUtf8(kept != nullptr ? kClearHint : kKeepHint));
-    keepButton_->setEnabled(kept != nullptr || tracker_.canKeep());
+    keepButton_->setEnabled(kept != nullptr || tracker.canKeep());
 }
 
 }  // namespace tarvinel

@@ -7,10 +7,10 @@
 // profile as a thin grey line, the diagram its fronts dashed in grey, and
 // the panel its figures in a second column. Nothing is written anywhere.
 //
-// The window tells it of every handler that ran through that changes what
-// it shows -- a tick, the start-up, "NOVA SIMULAÇÃO" -- and of nothing
-// else, so after a failing tick the diagram and the panel keep the last
-// good tick's picture (the diagram still on the chart's current columns).
+// The session brings the evaluation up to date after every handler that
+// ran through; the window then has it shown, and after a failing tick the
+// diagram and the panel keep the last good tick's picture (the diagram
+// still on the chart's current columns).
 #pragma once
 
 #include <QObject>
@@ -19,7 +19,7 @@
 #include "view/core/evaluation_panel_layout.hpp"
 #include "model/evaluation_tracker.hpp"
 #include "model/form_port.hpp"
-#include "export/lesson_picture.hpp"
+#include "app/window_geometry.hpp"
 #include "model/session.hpp"
 
 class QPushButton;
@@ -38,36 +38,29 @@ public:
     // Where the additions stand in the window, clear of every control
     // of the layout and of the note at the bottom; an exported picture puts
     // them at the same places.
-    static constexpr QRect kDiagramPlace = lesson_places::kDiagram;  // below the chart, on its columns
-    static constexpr QRect kPanelPlace = lesson_places::kPanel;      // right of the output boxes, above the chart
+    static constexpr QRect kDiagramPlace = window_places::kDiagram;  // below the chart, on its columns
+    static constexpr QRect kPanelPlace = window_places::kPanel;      // right of the output boxes, above the chart
     static constexpr QRect kKeepButtonPlace{8, 455, 193, 25};        // below the parameter boxes
 
     // Builds the additions as children of `window`, the button's tab stop
-    // right after `lastTabStop`. `core`, `form` and `chart` must outlive it.
-    EvaluationView(const SimulationCore& core, const FormPort& form, ChartWidget& chart, QWidget& window,
-                   QWidget* lastTabStop);
+    // right after `lastTabStop`. `session` and `chart` must outlive it.
+    EvaluationView(Session& session, ChartWidget& chart, QWidget& window, QWidget* lastTabStop);
 
-    // A tick ran through: its figures, fronts and clock are shown.
-    void tickRanThrough();
-    // The start-up or "NOVA SIMULAÇÃO" ran through: no run is shown until
-    // the run's first tick; a kept run stays.
-    void resetRanThrough();
+    // Shows what the session's evaluation holds: the window calls it after
+    // every handler that ran through and changes it -- a tick, the
+    // start-up, "NOVA SIMULAÇÃO".
+    void show();
     // The button: keeps the run shown, or clears the kept one.
     void toggleKept();
 
-    [[nodiscard]] const EvaluationTracker& tracker() const noexcept { return tracker_; }
+    [[nodiscard]] const EvaluationTracker& tracker() const noexcept { return session_.evaluation(); }
     [[nodiscard]] DiagramWidget& diagram() const noexcept { return *diagram_; }
     [[nodiscard]] EvaluationPanelWidget& panel() const noexcept { return *panel_; }
     [[nodiscard]] QPushButton& keepButton() const noexcept { return *keepButton_; }
 
 private:
-    // Hands what the tracker holds to the widgets.
-    void show();
-
-    const SimulationCore& core_;
-    const FormPort& form_;
+    Session& session_;
     ChartWidget& chart_;
-    EvaluationTracker tracker_;
     DiagramWidget* diagram_ = nullptr;
     EvaluationPanelWidget* panel_ = nullptr;
     QPushButton* keepButton_ = nullptr;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/export_view.hpp"
 
+#include "app/window_geometry.hpp"
+
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -89,10 +91,9 @@ QString withExtension(const QString& chosen, ExportView::Kind kind)
 
 }  // namespace
 
-ExportView::ExportView(const SimulationCore& core, const FormPort& form, const EvaluationTracker& evaluation,
-                       ChartWidget& chart, QWidget& window, QWidget* lastTabStop)
-    : QObject(&window), core_(core), form_(form), evaluation_(evaluation), window_(window),
-      files_(QApplication::font()), lastFolder_(QDir::homePath())
+ExportView::ExportView(const Session& session, ChartWidget& chart, QWidget& window, QWidget* lastTabStop)
+    : QObject(&window), session_(session), window_(window), files_(QApplication::font(), window_places::kPicture),
+      lastFolder_(QDir::homePath())
 {
     const auto addButton = [&](const char* name, Kind kind, const QRect& place, void (ExportView::*command)()) {
         auto* button = new QPushButton(QString::fromUtf8(textOf(kind).caption), &window);
@@ -142,7 +143,7 @@ void ExportView::run(Kind kind)
 bool ExportView::writeTo(const QString& path, ExportFormat format)
 {
     try {
-        files_.write(LessonSource{core_.state, core_.chart, form_, evaluation_}, path.toStdString(), format);
+        files_.write(session_.source(), path.toStdString(), format);
         return true;
     } catch (const ExportError& error) {
         if (reporter_) reporter_(failureMessage(error));

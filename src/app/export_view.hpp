@@ -49,10 +49,9 @@ public:
     using FailureReporter = std::function<void(const QString& message)>;
 
     // Builds the buttons as children of `window`, their tab stops after
-    // `lastTabStop`, and the chart's context menu. `core`, `form` and
-    // `evaluation` must outlive it.
-    ExportView(const SimulationCore& core, const FormPort& form, const EvaluationTracker& evaluation,
-               ChartWidget& chart, QWidget& window, QWidget* lastTabStop);
+    // `lastTabStop`, and the chart's context menu. `session` must outlive
+    // it.
+    ExportView(const Session& session, ChartWidget& chart, QWidget& window, QWidget* lastTabStop);
 
     void setFileChooser(FileChooser chooser) { chooser_ = std::move(chooser); }
     void setFailureReporter(FailureReporter reporter) { reporter_ = std::move(reporter); }
@@ -71,9 +70,7 @@ public:
 private:
     void run(Kind kind);
 
-    const SimulationCore& core_;
-    const FormPort& form_;
-    const EvaluationTracker& evaluation_;
+    const Session& session_;
     QWidget& window_;
     LessonFiles files_;
     FileChooser chooser_;

@@ -22,7 +22,7 @@
 #include "app/export_view.hpp"
 #include "model/guard.hpp"
 #include "model/lesson.hpp"
-#include "export/lesson_picture.hpp"
+#include "app/window_geometry.hpp"
 
 namespace tarvinel {
 
@@ -102,7 +102,7 @@ void place(QWidget* widget, const Place& p) { widget->setGeometry(p.left, p.top,
 }  // namespace
 
 MainWindow::MainWindow(SimulationCore& core, ErrorReporter reporter, QWidget* parent)
-    : QWidget(parent), core_(core), sim_(core.state, core.chart, *this), reporter_(std::move(reporter))
+    : QWidget(parent), core_(core), session_(core, *this), reporter_(std::move(reporter))
 {
     buildLayout();
     wireEvents();
@@ -147,7 +147,7 @@ void MainWindow::guarded(Handler handler, Origin origin)
 void MainWindow::failed(const std::exception& error, Origin origin)
 {
     const auto* own = dynamic_cast<const Error*>(&error);
-    const std::optional<EditBox> refused = origin == Origin::User ? std::nullopt : sim_.refusedBox();
+    const std::optional<EditBox> refused = origin == Origin::User ? std::nullopt : session_.simulator().refusedBox();
     if (own != nullptr && refused) {
         const std::string message = reportMessage(error);
         marks_->mark(*refused, QString::fromStdString(message));
@@ -263,7 +263,7 @@ void MainWindow::buildLayout()
     chart1_ = new ChartWidget(core_.chart, this);
     chart1_->setObjectName("Chart1");
     chart1_->setFocusPolicy(Qt::StrongFocus);
-    chart1_->setGeometry(lesson_places::kChart);  // (207, 145), 951 x 390, where an exported picture puts it
+    chart1_->setGeometry(window_places::kChart);  // (207, 145), 951 x 390, where an exported picture puts it
 
     const auto edit = [this](EditBox box) -> QWidget* { return edits_[static_cast<std::size_t>(box)]; };
     const std::array<QWidget*, 18> tabOrder{
@@ -289,8 +289,8 @@ void MainWindow::buildLayout()
     for (std::size_t i = 1; i < tabOrder.size(); ++i) QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
     // The additions, their tab stop after the layout's last.
-    evaluation_ = new EvaluationView(core_, *this, *chart1_, *this, tabOrder.back());
-    export_ = new ExportView(core_, *this, evaluation_->tracker(), *chart1_, *this, &evaluation_->keepButton());
+    evaluation_ = new EvaluationView(session_, *chart1_, *this, tabOrder.back());
+    export_ = new ExportView(session_, *chart1_, *this, &evaluation_->keepButton());
 
     // The timer is enabled as the window is built; the creation handler
     // stops it before any tick can run.
@@ -303,23 +303,23 @@ void MainWindow::buildLayout()
 
 void MainWindow::wireEvents()
 {
-    connect(button1_, &QPushButton::clicked, this, [this] { guarded([this] { sim_.Button1Click(); }); });
-    connect(button2_, &QPushButton::clicked, this, [this] { guarded([this] { sim_.Button2Click(); }); });
+    connect(button1_, &QPushButton::clicked, this, [this] { guarded([this] { session_.Button1Click(); }); });
+    connect(button2_, &QPushButton::clicked, this, [this] { guarded([this] { session_.Button2Click(); }); });
     connect(button3_, &QPushButton::clicked, this, [this] {
         guarded([this] {
-            sim_.Button3Click();
-            evaluation_->resetRanThrough();
+            session_.Button3Click();
+            evaluation_->show();
         });
     });
     // A mode button's handler runs when it becomes checked, by the user or from code.
     connect(radioButton1_, &QRadioButton::toggled, this, [this](bool checked) {
-        if (checked) guarded([this] { sim_.RadioButton1Click(); });
+        if (checked) guarded([this] { session_.RadioButton1Click(); });
     });
     connect(radioButton2_, &QRadioButton::toggled, this, [this](bool checked) {
-        if (checked) guarded([this] { sim_.RadioButton2Click(); });
+        if (checked) guarded([this] { session_.RadioButton2Click(); });
     });
     connect(edits_[static_cast<std::size_t>(EditBox::Edit3)], &QLineEdit::textChanged, this,
-            [this] { guarded([this] { sim_.Edit3Change(); }); });
+            [this] { guarded([this] { session_.Edit3Change(); }); });
     connect(timer1_, &QTimer::timeout, this, &MainWindow::runTick);
 }
 
@@ -327,8 +327,8 @@ void MainWindow::create()
 {
     guarded(
         [this] {
-            sim_.FormCreate();
-            evaluation_->resetRanThrough();
+            session_.FormCreate();
+            evaluation_->show();
         },
         Origin::Create);
 }
@@ -337,8 +337,8 @@ void MainWindow::runTick()
 {
     guarded(
         [this] {
-            sim_.Timer1Timer();
-            evaluation_->tickRanThrough();
+            session_.Timer1Timer();
+            evaluation_->show();
         },
         Origin::Timer);
 }

@@ -56,7 +56,7 @@ public:
     void setTimerEnabled(bool enabled) override;
     void checkModeButton(Irrigation mode) override;
 
-    [[nodiscard]] Simulator& simulator() noexcept { return sim_; }
+    [[nodiscard]] Simulator& simulator() noexcept { return session_.simulator(); }
     // How long a pause in typing lets a held report through (tests shorten it).
     void setReportPause(std::chrono::milliseconds pause) { holdBack_->setPause(pause); }
     [[nodiscard]] QTimer& timer() noexcept { return *timer1_; }
@@ -85,7 +85,7 @@ private:
     void watchTyping();
 
     SimulationCore& core_;
-    Simulator sim_;
+    Session session_;
     ErrorReporter reporter_;
     bool reporting_ = false;                      // an error box is open
     std::optional<std::string> lastTickFailure_;  // the report of the failing tick, shown once

@@ -25,6 +25,7 @@
 #include "view/qt/system_locale.hpp"
 #include "tarvinel_version.hpp"
 #include "view/qt/window_font.hpp"
+#include "app/window_geometry.hpp"
 
 namespace {
 
@@ -84,7 +85,7 @@ struct Drawing {
         static char* argv[] = {name, platformOption, platform, nullptr};
         static int argc = 3;
         application = std::make_unique<QGuiApplication>(argc, argv);
-        files = std::make_unique<tarvinel::LessonFiles>(tarvinel::windowFont());
+        files = std::make_unique<tarvinel::LessonFiles>(tarvinel::windowFont(), tarvinel::window_places::kPicture);
     }
     std::unique_ptr<QGuiApplication> application;
     std::unique_ptr<tarvinel::LessonFiles> files;

@@ -35,10 +35,7 @@ void BatchRunner::guarded(Handler handler)
 
 void BatchRunner::start()
 {
-    guarded([this] {
-        session_.simulator.FormCreate();
-        evaluation_.afterReset();
-    });
+    guarded([this] { session_.session.FormCreate(); });
 }
 
 void BatchRunner::run(std::span<const ScriptCommand> commands)
@@ -58,7 +55,7 @@ void BatchRunner::execute(const ScriptCommand& command)
         void operator()(const WaitCommand& c) const { runner.wait(c.periods); }
         void operator()(const ShowCommand&) const
         {
-            runner.out_ << showLine(runner.state(), runner.chart(), runner.form(), runner.evaluation_.figures())
+            runner.out_ << showLine(runner.state(), runner.chart(), runner.form(), runner.evaluation().figures())
                         << '\n';
         }
         void operator()(const SaveCommand& c) const { runner.save(c.path, c.format); }
@@ -70,22 +67,17 @@ void BatchRunner::execute(const ScriptCommand& command)
 void BatchRunner::click(ClickTarget target)
 {
     switch (target) {
-    case ClickTarget::Iniciar: guarded([this] { session_.simulator.Button1Click(); }); break;
-    case ClickTarget::Parar: guarded([this] { session_.simulator.Button2Click(); }); break;
-    case ClickTarget::NovaSimulacao:
-        guarded([this] {
-            session_.simulator.Button3Click();
-            evaluation_.afterReset();
-        });
-        break;
+    case ClickTarget::Iniciar: guarded([this] { session_.session.Button1Click(); }); break;
+    case ClickTarget::Parar: guarded([this] { session_.session.Button2Click(); }); break;
+    case ClickTarget::NovaSimulacao: guarded([this] { session_.session.Button3Click(); }); break;
     // The mode buttons run their handlers only when they become checked.
     case ClickTarget::Sulco: guarded([this] { session_.form.checkModeButton(Irrigation::Furrow); }); break;
     case ClickTarget::Faixa: guarded([this] { session_.form.checkModeButton(Irrigation::Border); }); break;
     // The window's button that keeps a run: it keeps the run shown (nothing
     // before a tick has run, when the window's button is disabled), and a
     // script may keep another without clearing first.
-    case ClickTarget::Fixar: evaluation_.keep(); break;
-    case ClickTarget::Limpar: evaluation_.clearKept(); break;
+    case ClickTarget::Fixar: session_.session.keep(); break;
+    case ClickTarget::Limpar: session_.session.clearKept(); break;
     }
 }
 
@@ -106,7 +98,7 @@ bool BatchRunner::save(const std::string& path, ExportFormat format)
 {
     try {
         if (writer_ == nullptr) throw ExportError(path, "this driver writes no files");
-        writer_->write(LessonSource{session_.state, session_.chart, session_.form, evaluation_}, path, format);
+        writer_->write(session_.session.source(), path, format);
         return true;
     } catch (const ExportError& error) {
         out_ << errorLine("EWriteError", error.what()) << '\n';
@@ -143,11 +135,7 @@ std::string frameName(std::uint64_t number)
 }
 
 // The tick, and the evaluation of what it left when it ran through.
-void BatchRunner::tick()
-{
-    session_.simulator.Timer1Timer();
-    evaluation_.afterTick(session_.state, session_.chart, session_.form);
-}
+void BatchRunner::tick() { session_.session.Timer1Timer(); }
 
 // A failing tick leaves the timer on, and a text left wrong makes every
 // later tick fail the same way: a wait of a million periods would print a

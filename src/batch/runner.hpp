@@ -18,6 +18,7 @@
 
 #include "model/evaluation.hpp"
 #include "model/evaluation_tracker.hpp"
+#include "model/session.hpp"
 #include "model/lesson_source.hpp"
 #include "batch/script.hpp"
 #include "model/session.hpp"
@@ -45,7 +46,7 @@ public:
     [[nodiscard]] const Chart& chart() const noexcept { return session_.chart; }
     [[nodiscard]] const HeadlessForm& form() const noexcept { return session_.form; }
     // The evaluation as the window shows it: of the last tick that ran through.
-    [[nodiscard]] const EvaluationTracker& evaluation() const noexcept { return evaluation_; }
+    [[nodiscard]] const EvaluationTracker& evaluation() const noexcept { return session_.evaluation; }
 
 private:
     template <class Handler>
@@ -64,7 +65,6 @@ private:
     std::ostream& out_;
     LessonWriter* writer_;
     HeadlessSession session_;
-    EvaluationTracker evaluation_;
     // A tick that keeps failing for the same reason is printed once, as the
     // window shows it once: the line printed, and how many consecutive
     // ticks have failed so since.

@@ -35,8 +35,8 @@ void LessonFiles::write(const LessonSource& source, const std::string& path, Exp
     case ExportFormat::Svg: {
         QSvgGenerator svg;
         svg.setOutputDevice(&file);
-        svg.setSize(LessonPicture::kSize);
-        svg.setViewBox(QRect(QPoint(0, 0), LessonPicture::kSize));
+        svg.setSize(picture_.size());
+        svg.setViewBox(QRect(QPoint(0, 0), picture_.size()));
         svg.setTitle(QStringLiteral("Tarvinel"));
         svg.setDescription(QStringLiteral("Simulação das fases da irrigação"));
         QPainter painter(&svg);
@@ -55,7 +55,7 @@ void LessonFiles::write(const LessonSource& source, const std::string& path, Exp
         break;
     }
     case ExportFormat::Csv: {
-        const std::string text = profileCsv(source.state, source.chart.Series2, numberFormat());
+        const std::string text = profileCsv(source.state, profileOf(source.chart), numberFormat());
         if (file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()))
             fail(file, path, file.errorString());
         break;

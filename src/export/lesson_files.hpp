@@ -18,9 +18,10 @@ namespace tarvinel {
 
 class LessonFiles final : public LessonWriter {
 public:
-    // Every text is drawn in `font`, the window's; the CSV's numbers and
+    // Every text is drawn in `font`, the window's, and every piece of a
+    // picture at the size of its place in `places`; the CSV's numbers and
     // the pictures' labels are written with the process-wide number format.
-    explicit LessonFiles(QFont font) : font_(std::move(font)) {}
+    LessonFiles(QFont font, const PicturePlaces& places) : font_(std::move(font)), picture_(places), report_(places) {}
 
     void write(const LessonSource& source, const std::string& path, ExportFormat format) override;
 

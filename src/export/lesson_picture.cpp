@@ -22,25 +22,25 @@ void LessonPicture::paintChart(QPainter& painter, const LessonSource& source)
     const KeptRun* kept = source.evaluation.kept();
     const std::optional<ChartReference> reference =
         kept != nullptr ? std::optional(chartReference(*kept)) : std::nullopt;
-    chart_.paint(painter, source.chart, lesson_places::kChart.size(), reference ? &*reference : nullptr);
+    chart_.paint(painter, source.chart, places_.chart.size(), reference ? &*reference : nullptr);
 }
 
 void LessonPicture::paintDiagram(QPainter& painter, const LessonSource& source)
 {
     // On the columns of the chart as just painted, as in the window.
-    diagram_.paint(painter, source.evaluation.diagram(), chart_.layout().frame(), lesson_places::kDiagram.size());
+    diagram_.paint(painter, source.evaluation.diagram(), chart_.layout().frame(), places_.diagram.size());
 }
 
 void LessonPicture::paintPanel(QPainter& painter, const LessonSource& source)
 {
-    panel_.paint(painter, panelContent(source.evaluation), lesson_places::kPanel.size());
+    panel_.paint(painter, panelContent(source.evaluation), places_.panel.size());
 }
 
 void LessonPicture::paint(QPainter& painter, const LessonSource& source, const QFont& font)
 {
     painter.save();
     painter.setFont(font);
-    painter.fillRect(QRect(QPoint(0, 0), kSize), kFace);
+    painter.fillRect(QRect(QPoint(0, 0), size()), kFace);
 
     // Each piece is drawn as its widget draws itself: clipped to its place,
     // with the painter's state of a fresh paint.
@@ -51,17 +51,17 @@ void LessonPicture::paint(QPainter& painter, const LessonSource& source, const Q
         draw();
         painter.restore();
     };
-    piece(lesson_places::kChart, [&] { paintChart(painter, source); });
-    piece(lesson_places::kDiagram, [&] { paintDiagram(painter, source); });
-    piece(lesson_places::kPanel, [&] { paintPanel(painter, source); });
+    piece(places_.chart, [&] { paintChart(painter, source); });
+    piece(places_.diagram, [&] { paintDiagram(painter, source); });
+    piece(places_.panel, [&] { paintPanel(painter, source); });
 
     // The caption, in the corner left of the panel and above the chart.
     painter.setPen(Qt::black);
     const int lineHeight = 16;
     int y = 4;
     for (const std::string& line : pictureCaption(source)) {
-        painter.drawText(QRect(6, y, inPicture(lesson_places::kPanel).x() - 12, lineHeight),
-                         Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(line));
+        painter.drawText(QRect(6, y, inPicture(places_.panel).x() - 12, lineHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                         QString::fromStdString(line));
         y += lineHeight;
     }
     painter.restore();
@@ -69,7 +69,7 @@ void LessonPicture::paint(QPainter& painter, const LessonSource& source, const Q
 
 QImage LessonPicture::image(const LessonSource& source, const QFont& font)
 {
-    QImage picture(kSize, QImage::Format_RGB32);
+    QImage picture(size(), QImage::Format_RGB32);
     picture.fill(kFace);
     QPainter painter(&picture);
     paint(painter, source, font);

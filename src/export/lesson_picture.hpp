@@ -25,21 +25,30 @@ class QPainter;
 
 namespace tarvinel {
 
-// Where the pieces of the picture stand in the window, in its pixels.
-namespace lesson_places {
-inline constexpr QRect kChart{207, 145, 951, 390};
-inline constexpr QRect kDiagram{207, 545, 951, 170};  // below the chart, on its columns
-inline constexpr QRect kPanel{600, 5, 630, 135};      // right of the output boxes, above the chart
-// The window's part that the picture shows: from the chart's left edge
-// and the panel's top to the panel's right edge and the diagram's bottom.
-inline constexpr QRect kArea{207, 5, 1023, 710};
-}  // namespace lesson_places
+// Where the pieces of the picture stand in the window, in its pixels: the
+// caller's, who knows the window's layout. Each piece is drawn at its size.
+struct PicturePlaces {
+    QRect chart;
+    QRect diagram;  // below the chart, on its columns
+    QRect panel;    // right of the output boxes, above the chart
+
+    // The window's part that the picture shows: from the chart's left edge
+    // and the panel's top to the panel's right edge and the diagram's bottom.
+    [[nodiscard]] constexpr QRect area() const noexcept
+    {
+        return QRect(QPoint(chart.left(), panel.top()), QPoint(panel.right(), diagram.bottom()));
+    }
+};
 
 // Draws the picture; keeps the painters' buffers from one picture to the
 // next, so that the frames of a recording cost the drawing alone.
 class LessonPicture {
 public:
-    static constexpr QSize kSize = lesson_places::kArea.size();
+    explicit LessonPicture(const PicturePlaces& places) : places_(places) {}
+
+    [[nodiscard]] const PicturePlaces& places() const noexcept { return places_; }
+    // The picture's size: the area's.
+    [[nodiscard]] QSize size() const noexcept { return places_.area().size(); }
 
     // Draws onto `painter` in the picture's own pixels, (0, 0) at the top
     // left of the area, every text in `font`.
@@ -48,9 +57,9 @@ public:
     [[nodiscard]] QImage image(const LessonSource& source, const QFont& font);
 
     // Where a piece of the window stands in the picture.
-    [[nodiscard]] static constexpr QPoint inPicture(const QRect& place) noexcept
+    [[nodiscard]] QPoint inPicture(const QRect& place) const noexcept
     {
-        return place.topLeft() - lesson_places::kArea.topLeft();
+        return place.topLeft() - places_.area().topLeft();
     }
 
     // The chart, the diagram and the panel on their own, each at its own
@@ -60,6 +69,7 @@ public:
     void paintPanel(QPainter& painter, const LessonSource& source);
 
 private:
+    PicturePlaces places_;
     ChartPainter chart_;
     DiagramPainter diagram_;
     EvaluationPanelPainter panel_;

@@ -80,28 +80,29 @@ void LessonReport::paint(QPagedPaintDevice& device, const LessonSource& source, 
     y = top + 4 * kLine + kLine / 2;
 
     // The chart and the diagram below it, on the same columns.
+    const PicturePlaces& places = picture_.places();
     text("Gráfico e diagrama de avanço e recessão", heading);
     painter.save();
     painter.translate(kMargin, y);
     painter.scale(kPictureScale, kPictureScale);
     painter.setFont(font);
-    painter.setClipRect(QRect(QPoint(0, 0), lesson_places::kChart.size()));
+    painter.setClipRect(QRect(QPoint(0, 0), places.chart.size()));
     picture_.paintChart(painter, source);
-    painter.translate(0, lesson_places::kDiagram.top() - lesson_places::kChart.top());
-    painter.setClipRect(QRect(QPoint(0, 0), lesson_places::kDiagram.size()));
+    painter.translate(0, places.diagram.top() - places.chart.top());
+    painter.setClipRect(QRect(QPoint(0, 0), places.diagram.size()));
     picture_.paintDiagram(painter, source);
     painter.restore();
-    y += static_cast<int>((lesson_places::kDiagram.bottom() + 1 - lesson_places::kChart.top()) * kPictureScale) + kLine;
+    y += static_cast<int>((places.diagram.bottom() + 1 - places.chart.top()) * kPictureScale) + kLine;
 
     // The figures, with a kept run's column.
     text("Avaliação da irrigação", heading);
     painter.save();
     painter.translate(kMargin, y);
     painter.setFont(font);
-    painter.setClipRect(QRect(QPoint(0, 0), lesson_places::kPanel.size()));
+    painter.setClipRect(QRect(QPoint(0, 0), places.panel.size()));
     picture_.paintPanel(painter, source);
     painter.restore();
-    y += lesson_places::kPanel.height() + kLine / 2;
+    y += places.panel.height() + kLine / 2;
     for (const std::string& line : keptRunLines(source.evaluation)) text(line, body);
 }
 

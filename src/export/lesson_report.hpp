@@ -20,6 +20,10 @@ namespace tarvinel {
 
 class LessonReport {
 public:
+    // The chart, the diagram and the panel are drawn at the sizes of their
+    // places.
+    explicit LessonReport(const PicturePlaces& places) : picture_(places) {}
+
     // Draws the page onto `device` (a QPdfWriter, or a printer), whose
     // page and resolution must be set; `date` as it is printed.
     void paint(QPagedPaintDevice& device, const LessonSource& source, const QFont& font, const QString& date);

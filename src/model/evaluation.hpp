@@ -87,7 +87,7 @@ struct ProfileFigures {
 class ProfileEvaluator {
 public:
     // `depths` are the infiltrated-depth points as the sweep leaves them in
-    // Series2: x the station, y minus the depth in mm, in ascending x. A
+    // infiltrated profile: x the station, y minus the depth in mm, in ascending x. A
     // point counts when its x is a whole number from 1 to n and lies beyond
     // the last point that counted; the others -- the station the sweep
     // visits beyond L, a repeated or falling x -- are left out.

@@ -3,11 +3,11 @@
 
 namespace tarvinel {
 
-void EvaluationTracker::afterTick(const SimState& state, const Chart& chart, const FormPort& form)
+void EvaluationTracker::afterTick(const SimState& state, const Profile& profile, const FormPort& form)
 {
     // The tick's own end-of-run test, Clock >= Tr, makes the figures final.
-    figures_ = evaluator_.evaluate(chart.Series2.points(), evaluationInputs(state));
-    keepRun(state, chart.Series2, form, figures_, current_);
+    figures_ = evaluator_.evaluate(profile.infiltrated, evaluationInputs(state));
+    keepRun(state, profile, form, figures_, current_);
     hasRun_ = true;
     diagram_.valid = true;
     diagram_.run = current_.fronts;

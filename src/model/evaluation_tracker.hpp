@@ -15,6 +15,7 @@
 #include "model/evaluation.hpp"
 #include "model/fronts.hpp"
 #include "model/form_port.hpp"
+#include "model/profile.hpp"
 #include "model/kept_run.hpp"
 #include "model/lesson.hpp"
 #include "model/sim_state.hpp"
@@ -23,12 +24,12 @@ namespace tarvinel {
 
 class EvaluationTracker {
 public:
-    // After a tick that ran through: evaluates its depth profile (Series2)
+    // After a tick that ran through: evaluates its infiltrated profile
     // against IRN, final when the tick ended the run, and takes its fronts,
     // clock, profile, parameter texts and mode as the run that `keep` would
     // keep. Once the buffers have grown to the run's length, this allocates
     // nothing.
-    void afterTick(const SimState& state, const Chart& chart, const FormPort& form);
+    void afterTick(const SimState& state, const Profile& profile, const FormPort& form);
     // After the start-up or "NOVA SIMULAÇÃO" ran through: no run yet. Every
     // figure is empty ("parcial") and the diagram draws no run until the
     // run's first tick; a kept run stays.

@@ -15,10 +15,11 @@ DiagramInput diagramInput(const SimState& s, const KeptRun* kept) noexcept
     return input;
 }
 
-void keepRun(const SimState& s, const Series& depths, const FormPort& form, const ProfileFigures& figures, KeptRun& run)
+void keepRun(const SimState& s, const Profile& profile, const FormPort& form, const ProfileFigures& figures,
+             KeptRun& run)
 {
-    run.depths.assign(depths.points().begin(), depths.points().end());
-    run.depthsAscending = depths.ordered();
+    run.depths.assign(profile.infiltrated.begin(), profile.infiltrated.end());
+    run.depthsAscending = profile.infiltratedAscending;
     run.fronts = irrigationFronts(s);
     run.Clock = s.Clock;
     for (const ParameterSpec& spec : kParameters) {
@@ -28,10 +29,10 @@ void keepRun(const SimState& s, const Series& depths, const FormPort& form, cons
     run.figures = figures;
 }
 
-KeptRun keepRun(const SimState& s, const Series& depths, const FormPort& form, const ProfileFigures& figures)
+KeptRun keepRun(const SimState& s, const Profile& profile, const FormPort& form, const ProfileFigures& figures)
 {
     KeptRun run;
-    keepRun(s, depths, form, figures, run);
+    keepRun(s, profile, form, figures, run);
     return run;
 }
 

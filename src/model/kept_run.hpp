@@ -15,13 +15,14 @@
 #include "model/fronts.hpp"
 #include "model/evaluation.hpp"
 #include "model/form_port.hpp"
+#include "model/profile.hpp"
 #include "model/sim_state.hpp"
 
 namespace tarvinel {
 
 struct KeptRun {
-    std::vector<ChartPoint> depths;  // Series2 as the run left it: (station, -depth in mm)
-    bool depthsAscending = true;     // Series2.ordered() when it was kept
+    std::vector<ChartPoint> depths;  // the infiltrated profile as the run left it: (station, -depth in mm)
+    bool depthsAscending = true;     // whether those points were known to ascend when it was kept
     IrrigationFronts fronts;         // the fronts and the phase times Ti, Td, Tr
     double Clock = 0;                // min, when it was kept
     // The texts of Edit1 to Edit8 as they stood, in box order.
@@ -40,12 +41,12 @@ struct KeptRun {
 [[nodiscard]] DiagramInput diagramInput(const SimState& s, const KeptRun* kept) noexcept;
 
 // Keeps the current run: the state's fronts and Clock, the depth profile of
-// `depths` (Series2), the parameter texts of `form` and the figures given.
-[[nodiscard]] KeptRun keepRun(const SimState& s, const Series& depths, const FormPort& form,
+// `profile`, the parameter texts of `form` and the figures given.
+[[nodiscard]] KeptRun keepRun(const SimState& s, const Profile& profile, const FormPort& form,
                               const ProfileFigures& figures);
 // The same into `run`, reusing its buffers: once they have grown to the
 // run's length, this allocates nothing.
-void keepRun(const SimState& s, const Series& depths, const FormPort& form, const ProfileFigures& figures,
+void keepRun(const SimState& s, const Profile& profile, const FormPort& form, const ProfileFigures& figures,
              KeptRun& run);
 
 }  // namespace tarvinel

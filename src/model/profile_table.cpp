@@ -35,20 +35,20 @@ void appendField(std::string& out, const std::optional<double>& value, const std
 
 }  // namespace
 
-void profileRows(const SimState& s, const Series& depths, std::vector<ProfileRow>& rows)
+void profileRows(const SimState& s, const Profile& profile, std::vector<ProfileRow>& rows)
 {
     const IrrigationFronts fronts = irrigationFronts(s);
     // The recession has begun once the clock has passed the depletion time.
     const bool receding = s.Clock >= s.Td;
     rows.clear();
-    rows.reserve(depths.Count());
-    for (const ChartPoint& point : depths.points()) {
+    rows.reserve(profile.infiltrated.size());
+    for (const ChartPoint& point : profile.infiltrated) {
         ProfileRow row;
         row.station = point.x;
         row.advance = advanceArrival(fronts, point.x);
         if (receding) row.recession = recessionArrival(fronts, point.x);
         row.opportunity = opportunityTime(fronts, point.x, s.Clock, receding);
-        // Series2 holds the depths below the ground line, as negative values;
+        // The profile holds the depths below the ground line, as negative values;
         // a dry station's -0 is written as 0.
         row.depth = -point.y + 0.0;
         row.depthMinusIRN = row.depth - s.IRN;
@@ -58,10 +58,10 @@ void profileRows(const SimState& s, const Series& depths, std::vector<ProfileRow
 
 char csvFieldSeparator(const NumberFormat& format) noexcept { return format.DecimalSeparator == U',' ? ';' : ','; }
 
-std::string profileCsv(const SimState& s, const Series& depths, const NumberFormat& format)
+std::string profileCsv(const SimState& s, const Profile& profile, const NumberFormat& format)
 {
     std::vector<ProfileRow> rows;
-    profileRows(s, depths, rows);
+    profileRows(s, profile, rows);
     const char sep = csvFieldSeparator(format);
     const std::string decimal = utf8(format.DecimalSeparator);
 

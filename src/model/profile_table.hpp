@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The depth profile as a table, for a lesson's spreadsheet: one row for
-// every station the sweep visited (every point of Series2, the station
-// beyond L included), with the times that made its depth.
+// every station the sweep visited (every point of the infiltrated profile,
+// the station beyond L included), with the times that made its depth.
 //
 //   station      x, m
 //   advance      the time the advance front reached x, (x / p)^(1 / r), min
@@ -11,20 +11,21 @@
 //   opportunity  how long water has stood at x so far: from the advance to
 //                the earlier of the recession and the clock, never
 //                negative, min
-//   depth        the infiltrated depth of Series2 at x, mm
+//   depth        the infiltrated depth at x, mm
 //   depthMinusIRN  depth - IRN, mm: a surplus that percolates below the
 //                root zone, or a deficit when negative
 //
-// The times are formed in plain double arithmetic from what the state holds
-// and never raise the model's errors: a time that cannot be formed is
-// empty. The depths are Series2's own numbers, unchanged.
+// The times are the fronts' own (model/fronts.hpp), in the model's arithmetic
+// stored into doubles, from what the state holds; they never raise the
+// model's errors: a time that cannot be formed is empty. The depths are the
+// profile's own numbers, unchanged.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "model/chart.hpp"
+#include "model/profile.hpp"
 #include "core/number_format.hpp"
 #include "model/sim_state.hpp"
 
@@ -39,16 +40,16 @@ struct ProfileRow {
     double depthMinusIRN = 0;           // mm
 };
 
-// The rows of the profile that `depths` (Series2) holds, with the state's
+// The rows of `profile`, with the state's
 // fronts, Clock and IRN, into `rows` (its storage reused).
-void profileRows(const SimState& s, const Series& depths, std::vector<ProfileRow>& rows);
+void profileRows(const SimState& s, const Profile& profile, std::vector<ProfileRow>& rows);
 
 // The profile as CSV text: a header row, then one row per station, each
 // number in its shortest form that reads back to the same double, with the
 // decimal separator of `format`. The fields are separated by ";" where the
 // decimal separator is a comma, as spreadsheets in such a locale expect,
 // and by "," otherwise; an empty time is an empty field. Lines end in LF.
-[[nodiscard]] std::string profileCsv(const SimState& s, const Series& depths, const NumberFormat& format);
+[[nodiscard]] std::string profileCsv(const SimState& s, const Profile& profile, const NumberFormat& format);
 
 // The field separator that goes with a decimal separator.
 [[nodiscard]] char csvFieldSeparator(const NumberFormat& format) noexcept;

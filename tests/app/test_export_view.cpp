@@ -33,6 +33,7 @@
 #include "core/number_format.hpp"
 #include "model/profile_table.hpp"
 #include "view/qt/window_font.hpp"
+#include "app/window_geometry.hpp"
 
 namespace tarvinel {
 namespace {
@@ -147,7 +148,7 @@ TEST_F(ExportViewTest, EachButtonAsksForItsFileAndWritesIt)
     // The CSV is the profile the chart shows.
     QFile csv(file("perfil.csv"));
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
-    EXPECT_EQ(csv.readAll().toStdString(), profileCsv(core.state, core.chart.Series2, numberFormat()));
+    EXPECT_EQ(csv.readAll().toStdString(), profileCsv(core.state, profileOf(core.chart), numberFormat()));
 
     const QStringList before = QDir(folder.path()).entryList(QDir::Files);
     answer.clear();
@@ -233,13 +234,14 @@ TEST_F(ExportViewTest, TheChartsMenuAndCtrlS)
 void expectPiecesAsShown(const QImage& written, MainWindow& window)
 {
     const QImage picture = written.convertToFormat(QImage::Format_RGB32);
-    ASSERT_EQ(picture.size(), LessonPicture::kSize);
+    const LessonPicture places(window_places::kPicture);
+    ASSERT_EQ(picture.size(), places.size());
     for (const char* name : {"Chart1", "AdvanceRecessionDiagram", "EvaluationPanel"}) {
         SCOPED_TRACE(name);
         auto* shown = window.findChild<QWidget*>(name);
         ASSERT_NE(shown, nullptr);
         const QImage grabbed = shown->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        const QRect inPicture(LessonPicture::inPicture(shown->geometry()), shown->size());
+        const QRect inPicture(places.inPicture(shown->geometry()), shown->size());
         ASSERT_TRUE(QRect(QPoint(0, 0), picture.size()).contains(inPicture));
         const QImage part = picture.copy(inPicture);
         int differ = 0;

@@ -20,6 +20,7 @@
 #include "model/profile_table.hpp"
 #include "model/session.hpp"
 #include "view/qt/window_font.hpp"
+#include "app/window_geometry.hpp"
 
 namespace tarvinel {
 namespace {
@@ -40,7 +41,7 @@ protected:
     {
         for (int i = 0; i < n; ++i) {
             session.simulator.Timer1Timer();
-            evaluation.afterTick(session.state, session.chart, session.form);
+            evaluation.afterTick(session.state, profileOf(session.chart), session.form);
         }
     }
     [[nodiscard]] LessonSource source() const { return {session.state, session.chart, session.form, evaluation}; }
@@ -53,7 +54,7 @@ protected:
     QTemporaryDir folder;
     HeadlessSession session;
     EvaluationTracker evaluation;
-    LessonFiles files{windowFont()};
+    LessonFiles files{windowFont(), window_places::kPicture};
 };
 
 QByteArray readAll(const std::string& file)
@@ -70,10 +71,10 @@ TEST_F(LessonFilesTest, ThePngIsThePictureAtTheWindowsSize)
     const QImage png(QString::fromStdString(path("aula.png")));
     ASSERT_FALSE(png.isNull());
     EXPECT_EQ(png.size(), QSize(1023, 710));
-    LessonPicture picture;
+    LessonPicture picture(window_places::kPicture);
     EXPECT_EQ(png.convertToFormat(QImage::Format_RGB32), picture.image(source(), windowFont()));
     // The infiltrated depth's orange stands in the chart, below its place's top.
-    const QPoint chart = LessonPicture::inPicture(lesson_places::kChart);
+    const QPoint chart = picture.inPicture(window_places::kChart);
     int orange = 0;
     for (int y = chart.y(); y < chart.y() + 390; ++y)
         orange += png.pixelColor(chart.x() + 400, y) == QColor(243, 156, 53);
@@ -144,7 +145,7 @@ TEST_F(LessonFilesTest, TheCsvIsTheProfileTable)
     ticks(300);
     write(path("dados.CSV"), ExportFormat::Csv);
     EXPECT_EQ(readAll(path("dados.CSV")).toStdString(),
-              profileCsv(session.state, session.chart.Series2, numberFormat()));
+              profileCsv(session.state, profileOf(session.chart), numberFormat()));
 }
 
 TEST_F(LessonFilesTest, AFileThatCannotBeWrittenNamesItsReasonAndLeavesNothing)

@@ -27,7 +27,7 @@ protected:
         int failed = 0;
         for (int i = 0; i < n && form.timerEnabled(); ++i) {
             const bool ran = runGuarded([this] { sim.Timer1Timer(); }, [&failed](const std::exception&) { ++failed; });
-            if (ran) tracker.afterTick(s, chart, form);
+            if (ran) tracker.afterTick(s, profileOf(chart), form);
         }
         return failed;
     }

@@ -30,7 +30,7 @@ TEST_F(KeptRunTest, KeepsTheProfileFrontsTextsModeAndFiguresAsTheyStood)
     ticks(240);  // Clock 20: the advance complete
     const std::vector<ChartPoint> depths(chart.Series2.points().begin(), chart.Series2.points().end());
     const ProfileFigures figures = evaluateProfile(depths, evaluationInputs(s, false));
-    const KeptRun kept = keepRun(s, chart.Series2, form, figures);
+    const KeptRun kept = keepRun(s, profileOf(chart), form, figures);
 
     // The current run goes on, then the user switches to "Faixa" and
     // types a new advance: nothing of that reaches the kept run.
@@ -82,7 +82,7 @@ TEST_F(KeptRunTest, TheDiagramReadsTheStateAndTheKeptRun)
     EXPECT_EQ(in.run.Td, s.Td);
     EXPECT_FALSE(in.kept);
 
-    const KeptRun kept = keepRun(s, chart.Series2, form, ProfileFigures{});
+    const KeptRun kept = keepRun(s, profileOf(chart), form, ProfileFigures{});
     ticks(12);
     in = diagramInput(s, &kept);
     ASSERT_TRUE(in.kept);

@@ -45,7 +45,7 @@ TEST_F(ProfileTableTest, DuringTheAdvanceTheRowsFollowSeries2AndTheAdvanceFront)
     newRun();
     ticks(120);  // Clock 10: the front near station 133, no recession yet
     std::vector<ProfileRow> rows;
-    profileRows(s, chart.Series2, rows);
+    profileRows(s, profileOf(chart), rows);
 
     ASSERT_EQ(rows.size(), chart.Series2.Count());
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -75,7 +75,7 @@ TEST_F(ProfileTableTest, DuringTheRecessionTheWaterStandsUntilTheEarlierOfRecess
     ASSERT_GT(s.Clock, s.Td);
     ASSERT_LT(s.Clock, s.Tr);
     std::vector<ProfileRow> rows;
-    profileRows(s, chart.Series2, rows);
+    profileRows(s, profileOf(chart), rows);
     ASSERT_GE(rows.size(), 300U);
 
     // Near the head the water has gone: its time ends at the recession.
@@ -103,7 +103,7 @@ TEST_F(ProfileTableTest, CsvReadsBackIntoTheDepthsOfSeries2UnderEitherSeparator)
     for (const Case c : {Case{U',', ',', ';'}, Case{U'.', '.', ','}}) {
         SCOPED_TRACE(c.field);
         const NumberFormat format{c.decimal, c.decimal == U',' ? U'.' : U','};
-        const std::vector<std::string> text = textLines(profileCsv(s, chart.Series2, format));
+        const std::vector<std::string> text = textLines(profileCsv(s, profileOf(chart), format));
         ASSERT_EQ(text.size(), chart.Series2.Count() + 1);
         EXPECT_EQ(split(text[0], c.field).size(), 6U);
         EXPECT_TRUE(text[0].starts_with("estação (m)")) << text[0];
@@ -118,7 +118,7 @@ TEST_F(ProfileTableTest, CsvReadsBackIntoTheDepthsOfSeries2UnderEitherSeparator)
         }
     }
     // The decimal comma appears in the text where the numbers have fractions.
-    const std::string csv = profileCsv(s, chart.Series2, NumberFormat{U',', U'.'});
+    const std::string csv = profileCsv(s, profileOf(chart), NumberFormat{U',', U'.'});
     EXPECT_NE(textLines(csv)[1].find(','), std::string::npos);
     EXPECT_EQ(textLines(csv)[1].find('.'), std::string::npos);
 }
@@ -126,7 +126,7 @@ TEST_F(ProfileTableTest, CsvReadsBackIntoTheDepthsOfSeries2UnderEitherSeparator)
 TEST_F(ProfileTableTest, AnEmptyProfileIsTheHeaderAlone)
 {
     // After the start-up no tick has drawn a profile.
-    EXPECT_EQ(profileCsv(s, chart.Series2, NumberFormat{U',', U'.'}),
+    EXPECT_EQ(profileCsv(s, profileOf(chart), NumberFormat{U',', U'.'}),
               "estação (m);avanço (min);recessão (min);oportunidade (min);lâmina infiltrada (mm);"
               "lâmina - IRN (mm)\n");
 }

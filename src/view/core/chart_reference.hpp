@@ -15,7 +15,7 @@
 namespace tarvinel {
 
 struct ChartReference {
-    // The kept Series2: x the station, y minus the depth in mm.
+    // The kept infiltrated profile: x the station, y minus the depth in mm.
     std::span<const ChartPoint> depths;
     // What Series::ordered() told of those points when they were kept:
     // ascending x and no NaN. Lets the reduction find each column by search.
