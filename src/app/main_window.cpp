@@ -144,16 +144,15 @@ void MainWindow::failed(const std::exception& error, Origin origin)
 {
     const auto* own = dynamic_cast<const Error*>(&error);
     const std::optional<EditBox> refused = origin == Origin::User ? std::nullopt : sim_.refusedBox();
-    if (own != nullptr && refused) {
-        const std::string message = reportMessage(error);
-        marks_->mark(*refused, QString::fromStdString(message));
-        // While the user types in the very box refused, a box opened now
-        // would take the next keystrokes: the report waits for a pause.
-        QLineEdit* box = edits_[static_cast<std::size_t>(*refused)];
-        if (origin == Origin::Timer && box->hasFocus() && !reporting_ && lastTickFailure_ != message) {
-            holdBack_->hold(*own, box);
-            return;
-        }
+    QLineEdit* refusedEdit = refused ? edits_[static_cast<std::size_t>(*refused)] : nullptr;
+    if (own != nullptr && refused) marks_->mark(*refused, QString::fromStdString(reportMessage(error)));
+    // While the user types in a parameter box, a box opened now would take
+    // the next keystrokes, whatever the tick failed at: half a number can
+    // be refused, or be a number the chart or the arithmetic refuses. The
+    // report waits for a pause, and the ticks go on failing meanwhile.
+    if (origin == Origin::Timer && own != nullptr && !reporting_ && holdBack_->typing()) {
+        holdBack_->hold(*own, refusedEdit);
+        return;
     }
     holdBack_->drop();
     report(error, origin);
@@ -164,11 +163,11 @@ void MainWindow::watchTyping()
     std::array<QString, kEditBoxCount> tooltips;
     for (std::size_t i = 0; i < kEditBoxCount; ++i) tooltips[i] = edits_[i]->toolTip();
     marks_ = std::make_unique<RefusedBoxMarks>(edits_, tooltips);
-    // A held failure is reported when its time comes if the box's text is
+    // A held refusal is reported when its time comes if the box's text is
     // still refused then: the timer may have stopped meanwhile.
     holdBack_ = new ReportHoldBack(
-        [this](const Error& error, const QLineEdit* box) {
-            if (box != nullptr && !readRefusal(box->text().toStdString())) return;
+        [this](const Error& error, const QLineEdit* refused) {
+            if (refused != nullptr && !readRefusal(refused->text().toStdString())) return;
             report(error, Origin::Timer);
         },
         this);
@@ -381,9 +380,11 @@ void MainWindow::keyPressEvent(QKeyEvent* event)
     if (auto* button = qobject_cast<QPushButton*>(focusWidget())) {
         button->click();
     } else {
-        // Enter in a box whose report is held back ends the wait first.
-        holdBack_->flush();
+        // Enter also ends the typing: a report held back comes now, once,
+        // after the click, which would otherwise let the ticks that go on
+        // failing for the same reason report it a second time.
         button1_->click();
+        holdBack_->flush();
     }
 }
 

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "form_port.hpp"
 #include "refused_text.hpp"
@@ -59,6 +60,8 @@ public:
     [[nodiscard]] Simulator& simulator() noexcept { return sim_; }
     // How long a pause in typing lets a held report through (tests shorten it).
     void setReportPause(std::chrono::milliseconds pause) { holdBack_->setPause(pause); }
+    // The clock that times that pause (tests drive one of their own).
+    void setReportClock(ReportHoldBack::Clock clock) { holdBack_->setClock(std::move(clock)); }
     [[nodiscard]] QTimer& timer() noexcept { return *timer1_; }
     [[nodiscard]] ExportView& exportView() noexcept { return *export_; }
 
@@ -80,7 +83,7 @@ private:
     void guarded(Handler handler, Origin origin = Origin::User);
     void report(const std::exception& error, Origin origin);
     // A handler failed: marks a refused box, then reports the error, or
-    // holds the report back while the user types in that box.
+    // holds a tick's report back while the user types in a parameter box.
     void failed(const std::exception& error, Origin origin);
     void watchTyping();
 
