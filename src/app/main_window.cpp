@@ -20,6 +20,7 @@
 #include "error_report.hpp"
 #include "evaluation_view.hpp"
 #include "export_view.hpp"
+#include "failure_hint.hpp"
 #include "guard.hpp"
 #include "lesson_picture.hpp"
 
@@ -98,6 +99,13 @@ void place(QWidget* widget, const Place& p) { widget->setGeometry(p.left, p.top,
 }  // namespace
 
 MainWindow::MainWindow(SimulationCore& core, ErrorReporter reporter, QWidget* parent)
+    : MainWindow(
+          core, [report = std::move(reporter)](const std::exception& error, const std::string&) { report(error); },
+          parent)
+{
+}
+
+MainWindow::MainWindow(SimulationCore& core, HintedReporter reporter, QWidget* parent)
     : QWidget(parent), core_(core), sim_(core.state, core.chart, *this), reporter_(std::move(reporter))
 {
     buildLayout();
@@ -144,6 +152,7 @@ void MainWindow::failed(const std::exception& error, Origin origin)
 {
     const auto* own = dynamic_cast<const Error*>(&error);
     const std::optional<EditBox> refused = origin == Origin::User ? std::nullopt : sim_.refusedBox();
+    failure_ = {core_.state, refused, origin == Origin::User ? TickStage::Other : sim_.stage()};
     QLineEdit* refusedEdit = refused ? edits_[static_cast<std::size_t>(*refused)] : nullptr;
     if (own != nullptr && refused) marks_->mark(*refused, QString::fromStdString(reportMessage(error)));
     // While the user types in a parameter box, a box opened now would take
@@ -203,7 +212,13 @@ void MainWindow::report(const std::exception& error, Origin origin)
     }
     reporting_ = true;
     const auto done = qScopeGuard([this] { reporting_ = false; });
-    reporter_(error);
+    // The likely cause, in Portuguese, below the message; the box it names
+    // is tinted as a refused one is (a refused box is marked already).
+    const FailureHint hint = explainFailure(error, failure_.state, failure_.refused, failure_.stage);
+    if (hint.box && hint.box != failure_.refused) {
+        marks_->markCause(*hint.box, QString::fromStdString(message + "\n" + hint.text));
+    }
+    reporter_(error, hint.text);
 }
 
 void MainWindow::buildLayout()

@@ -39,10 +39,14 @@ class MainWindow final : public QWidget, public FormPort {
 
 public:
     using ErrorReporter = std::function<void(const std::exception&)>;
+    // A reporter that also shows the likely cause, in Portuguese (UTF-8,
+    // empty when it cannot be known).
+    using HintedReporter = std::function<void(const std::exception&, const std::string& hint)>;
 
     // The window runs the handlers on `core`, which must outlive it, and
     // hands every error they raise to `reporter`, one at a time.
     MainWindow(SimulationCore& core, ErrorReporter reporter, QWidget* parent = nullptr);
+    MainWindow(SimulationCore& core, HintedReporter reporter, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // Runs the creation handler; called once, before the window is shown.
@@ -89,7 +93,15 @@ private:
 
     SimulationCore& core_;
     Simulator sim_;
-    ErrorReporter reporter_;
+    HintedReporter reporter_;
+    // What the last failure left to explain it by: the state, the refused
+    // box and the part of the handler that failed.
+    struct Failure {
+        SimState state;
+        std::optional<EditBox> refused;
+        TickStage stage = TickStage::Other;
+    };
+    Failure failure_;
     bool reporting_ = false;                      // an error box is open
     std::optional<std::string> lastTickFailure_;  // the report of the failing tick, shown once
     std::unique_ptr<RefusedBoxMarks> marks_;      // boxes whose text was refused

@@ -18,9 +18,16 @@ RefusedBoxMarks::RefusedBoxMarks(const std::array<QLineEdit*, kEditBoxCount>& bo
     for (std::size_t i = 0; i < boxes_.size(); ++i) palettes_[i] = boxes_[i]->palette();
 }
 
+void RefusedBoxMarks::markCause(EditBox box, const QString& message)
+{
+    mark(box, message);
+    cause_[index(box)] = true;
+}
+
 void RefusedBoxMarks::mark(EditBox box, const QString& message)
 {
     const std::size_t i = index(box);
+    cause_[i] = false;
     QLineEdit* edit = boxes_[i];
     if (!marked_[i]) {
         QPalette tinted = palettes_[i];
@@ -39,7 +46,7 @@ void RefusedBoxMarks::refresh()
         const auto box = static_cast<EditBox>(i);
         if (const auto refusal = readRefusal(boxes_[i]->text().toStdString()))
             mark(box, QString::fromStdString(reportMessage(*refusal)));
-        else
+        else if (!cause_[i])
             clear(box);
     }
 }
@@ -57,6 +64,7 @@ void RefusedBoxMarks::clear(EditBox box)
     boxes_[i]->setToolTip(tooltips_[i]);
     boxes_[i]->setAccessibleDescription(tooltips_[i]);
     marked_[i] = false;
+    cause_[i] = false;
 }
 
 ReportHoldBack::ReportHoldBack(Report report, QObject* parent)

@@ -48,7 +48,12 @@ public:
 
     // Marks `box`, refused with `message`.
     void mark(EditBox box, const QString& message);
-    // Clears the mark of every marked box whose text now converts, and
+    // Marks `box` as the likely cause of a failure its text is not to blame
+    // for by itself (a negative length, too light an irrigation for the
+    // border strip): the mark stays until a tick or the start-up runs
+    // through, or the text is refused.
+    void markCause(EditBox box, const QString& message);
+    // Clears the mark of every box refused whose text now converts, and
     // brings the message of those still refused up to date.
     void refresh();
     void clearAll();
@@ -63,6 +68,7 @@ private:
     std::array<QString, kEditBoxCount> tooltips_;
     std::array<QPalette, kEditBoxCount> palettes_;
     std::array<bool, kEditBoxCount> marked_{};
+    std::array<bool, kEditBoxCount> cause_{};  // marked by markCause
 };
 
 class ReportHoldBack : public QObject {
