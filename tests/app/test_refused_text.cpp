@@ -5,12 +5,14 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTest>
 #include <array>
 #include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "main_window.hpp"
@@ -283,6 +285,51 @@ TEST_F(RefusedText, TheHeldReportComesWhileTheTimerKeepsTicking)
     EXPECT_EQ(reports[0], "Axis Maximum Value must be >= Minimum");
     EXPECT_GE(waited, 200);              // not before the pause
     EXPECT_GT(core.state.Clock, clock);  // the ticks ran and failed meanwhile
+}
+
+// The window hands the Portuguese hint to its reporter with the error, and
+// tints the box the hint names until a tick runs through.
+TEST(ErrorHint, TheReportCarriesTheHintAndTheBoxItNamesIsTinted)
+{
+    numberFormat() = NumberFormat{U',', U'.'};
+    SimulationCore core;
+    std::vector<std::pair<std::string, std::string>> reports;
+    MainWindow window{core, MainWindow::HintedReporter([&](const std::exception& e, const std::string& hint) {
+                          reports.emplace_back(e.what(), hint);
+                      })};
+    window.create();
+    window.simulator().Button1Click();
+    window.timer().stop();
+    auto* length = window.findChild<QLineEdit*>("Edit2");
+    const auto tinted = [](const QLineEdit* box) {
+        return box->palette().color(QPalette::Base) == RefusedBoxMarks::kTint;
+    };
+    length->setText("-5");
+    window.runTick();
+    ASSERT_EQ(reports.size(), 1U);
+    EXPECT_EQ(reports[0].first, "Axis Maximum Value must be >= Minimum");
+    EXPECT_NE(reports[0].second.find("L = -5"), std::string::npos) << reports[0].second;
+    EXPECT_TRUE(tinted(length));
+    EXPECT_NE(length->toolTip().toStdString().find("maior que zero"), std::string::npos);
+    // The text converts, and the tint stays while the ticks fail for it.
+    window.runTick();
+    EXPECT_TRUE(tinted(length));
+    length->setText("300");
+    window.runTick();
+    EXPECT_FALSE(tinted(length));
+    EXPECT_EQ(length->toolTip().toStdString(), "L — comprimento do sulco ou da faixa (m)");
+
+    // A light border strip: IRN is named, with the smallest that works.
+    window.findChild<QRadioButton*>("RadioButton2")->setChecked(true);
+    auto* requirement = window.findChild<QLineEdit*>("Edit3");
+    requirement->setText("15");
+    window.runTick();
+    ASSERT_EQ(reports.size(), 2U);
+    EXPECT_EQ(reports[1].first, "Invalid floating point operation");
+    EXPECT_NE(reports[1].second.find("o menor IRN"), std::string::npos) << reports[1].second;
+    EXPECT_TRUE(tinted(requirement));
+    EXPECT_FALSE(tinted(length));
+    numberFormat() = NumberFormat{};
 }
 
 }  // namespace
