@@ -32,7 +32,7 @@ int main(int argc, char** argv)
 
     // The one simulation state and chart of the program's run.
     tarvinel::SimulationCore core;
-    tarvinel::MainWindow window(core, &tarvinel::reportError);
+    tarvinel::MainWindow window(core, tarvinel::MainWindow::HintedReporter(&tarvinel::reportErrorWithHint));
     window.create();  // an error is reported before the window opens
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {

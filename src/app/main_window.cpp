@@ -20,6 +20,7 @@
 #include "view/core/error_report.hpp"
 #include "app/evaluation_view.hpp"
 #include "app/export_view.hpp"
+#include "model/failure_hint.hpp"
 #include "model/guard.hpp"
 #include "model/lesson.hpp"
 #include "app/window_geometry.hpp"
@@ -102,6 +103,13 @@ void place(QWidget* widget, const Place& p) { widget->setGeometry(p.left, p.top,
 }  // namespace
 
 MainWindow::MainWindow(SimulationCore& core, ErrorReporter reporter, QWidget* parent)
+    : MainWindow(
+          core, [report = std::move(reporter)](const std::exception& error, const std::string&) { report(error); },
+          parent)
+{
+}
+
+MainWindow::MainWindow(SimulationCore& core, HintedReporter reporter, QWidget* parent)
     : QWidget(parent), core_(core), session_(core, *this), reporter_(std::move(reporter))
 {
     buildLayout();
@@ -148,16 +156,16 @@ void MainWindow::failed(const std::exception& error, Origin origin)
 {
     const auto* own = dynamic_cast<const Error*>(&error);
     const std::optional<EditBox> refused = origin == Origin::User ? std::nullopt : session_.simulator().refusedBox();
-    if (own != nullptr && refused) {
-        const std::string message = reportMessage(error);
-        marks_->mark(*refused, QString::fromStdString(message));
-        // While the user types in the very box refused, a box opened now
-        // would take the next keystrokes: the report waits for a pause.
-        QLineEdit* box = edits_[static_cast<std::size_t>(*refused)];
-        if (origin == Origin::Timer && box->hasFocus() && !reporting_ && lastTickFailure_ != message) {
-            holdBack_->hold(*own, box);
-            return;
-        }
+    failure_ = {core_.state, refused, origin == Origin::User ? TickStage::Other : session_.simulator().stage()};
+    QLineEdit* refusedEdit = refused ? edits_[static_cast<std::size_t>(*refused)] : nullptr;
+    if (own != nullptr && refused) marks_->mark(*refused, QString::fromStdString(reportMessage(error)));
+    // While the user types in a parameter box, a box opened now would take
+    // the next keystrokes, whatever the tick failed at: half a number can
+    // be refused, or be a number the chart or the arithmetic refuses. The
+    // report waits for a pause, and the ticks go on failing meanwhile.
+    if (origin == Origin::Timer && own != nullptr && !reporting_ && holdBack_->typing()) {
+        holdBack_->hold(*own, refusedEdit);
+        return;
     }
     holdBack_->drop();
     report(error, origin);
@@ -168,11 +176,11 @@ void MainWindow::watchTyping()
     std::array<QString, kEditBoxCount> tooltips;
     for (std::size_t i = 0; i < kEditBoxCount; ++i) tooltips[i] = edits_[i]->toolTip();
     marks_ = std::make_unique<RefusedBoxMarks>(edits_, tooltips);
-    // A held failure is reported when its time comes if the box's text is
+    // A held refusal is reported when its time comes if the box's text is
     // still refused then: the timer may have stopped meanwhile.
     holdBack_ = new ReportHoldBack(
-        [this](const Error& error, const QLineEdit* box) {
-            if (box != nullptr && !readRefusal(box->text().toStdString())) return;
+        [this](const Error& error, const QLineEdit* refused) {
+            if (refused != nullptr && !readRefusal(refused->text().toStdString())) return;
             report(error, Origin::Timer);
         },
         this);
@@ -208,7 +216,13 @@ void MainWindow::report(const std::exception& error, Origin origin)
     }
     reporting_ = true;
     const auto done = qScopeGuard([this] { reporting_ = false; });
-    reporter_(error);
+    // The likely cause, in Portuguese, below the message; the box it names
+    // is tinted as a refused one is (a refused box is marked already).
+    const FailureHint hint = explainFailure(error, failure_.state, failure_.refused, failure_.stage);
+    if (hint.box && hint.box != failure_.refused) {
+        marks_->markCause(*hint.box, QString::fromStdString(message + "\n" + hint.text));
+    }
+    reporter_(error, hint.text);
 }
 
 void MainWindow::buildLayout()
@@ -384,9 +398,11 @@ void MainWindow::keyPressEvent(QKeyEvent* event)
     if (auto* button = qobject_cast<QPushButton*>(focusWidget())) {
         button->click();
     } else {
-        // Enter in a box whose report is held back ends the wait first.
-        holdBack_->flush();
+        // Enter also ends the typing: a report held back comes now, once,
+        // after the click, which would otherwise let the ticks that go on
+        // failing for the same reason report it a second time.
         button1_->click();
+        holdBack_->flush();
     }
 }
 

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "model/form_port.hpp"
 #include "app/refused_text.hpp"
@@ -38,10 +39,14 @@ class MainWindow final : public QWidget, public FormPort {
 
 public:
     using ErrorReporter = std::function<void(const std::exception&)>;
+    // A reporter that also shows the likely cause, in Portuguese (UTF-8,
+    // empty when it cannot be known).
+    using HintedReporter = std::function<void(const std::exception&, const std::string& hint)>;
 
     // The window runs the handlers on `core`, which must outlive it, and
     // hands every error they raise to `reporter`, one at a time.
     MainWindow(SimulationCore& core, ErrorReporter reporter, QWidget* parent = nullptr);
+    MainWindow(SimulationCore& core, HintedReporter reporter, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // Runs the creation handler; called once, before the window is shown.
@@ -59,6 +64,8 @@ public:
     [[nodiscard]] Simulator& simulator() noexcept { return session_.simulator(); }
     // How long a pause in typing lets a held report through (tests shorten it).
     void setReportPause(std::chrono::milliseconds pause) { holdBack_->setPause(pause); }
+    // The clock that times that pause (tests drive one of their own).
+    void setReportClock(ReportHoldBack::Clock clock) { holdBack_->setClock(std::move(clock)); }
     [[nodiscard]] QTimer& timer() noexcept { return *timer1_; }
     [[nodiscard]] ExportView& exportView() noexcept { return *export_; }
 
@@ -80,13 +87,21 @@ private:
     void guarded(Handler handler, Origin origin = Origin::User);
     void report(const std::exception& error, Origin origin);
     // A handler failed: marks a refused box, then reports the error, or
-    // holds the report back while the user types in that box.
+    // holds a tick's report back while the user types in a parameter box.
     void failed(const std::exception& error, Origin origin);
     void watchTyping();
 
     SimulationCore& core_;
     Session session_;
-    ErrorReporter reporter_;
+    HintedReporter reporter_;
+    // What the last failure left to explain it by: the state, the refused
+    // box and the part of the handler that failed.
+    struct Failure {
+        SimState state;
+        std::optional<EditBox> refused;
+        TickStage stage = TickStage::Other;
+    };
+    Failure failure_;
     bool reporting_ = false;                      // an error box is open
     std::optional<std::string> lastTickFailure_;  // the report of the failing tick, shown once
     std::unique_ptr<RefusedBoxMarks> marks_;      // boxes whose text was refused

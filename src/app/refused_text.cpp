@@ -18,9 +18,16 @@ RefusedBoxMarks::RefusedBoxMarks(const std::array<QLineEdit*, kEditBoxCount>& bo
     for (std::size_t i = 0; i < boxes_.size(); ++i) palettes_[i] = boxes_[i]->palette();
 }
 
+void RefusedBoxMarks::markCause(EditBox box, const QString& message)
+{
+    mark(box, message);
+    cause_[index(box)] = true;
+}
+
 void RefusedBoxMarks::mark(EditBox box, const QString& message)
 {
     const std::size_t i = index(box);
+    cause_[i] = false;
     QLineEdit* edit = boxes_[i];
     if (!marked_[i]) {
         QPalette tinted = palettes_[i];
@@ -39,7 +46,7 @@ void RefusedBoxMarks::refresh()
         const auto box = static_cast<EditBox>(i);
         if (const auto refusal = readRefusal(boxes_[i]->text().toStdString()))
             mark(box, QString::fromStdString(reportMessage(*refusal)));
-        else
+        else if (!cause_[i])
             clear(box);
     }
 }
@@ -57,51 +64,74 @@ void RefusedBoxMarks::clear(EditBox box)
     boxes_[i]->setToolTip(tooltips_[i]);
     boxes_[i]->setAccessibleDescription(tooltips_[i]);
     marked_[i] = false;
+    cause_[i] = false;
 }
 
-ReportHoldBack::ReportHoldBack(Report report, QObject* parent) : QObject(parent), report_(std::move(report))
+ReportHoldBack::ReportHoldBack(Report report, QObject* parent)
+    : QObject(parent), report_(std::move(report)), clock_([] { return std::chrono::steady_clock::now(); })
 {
     pause_.setSingleShot(true);
-    pause_.setInterval(kPause);
-    connect(&pause_, &QTimer::timeout, this, [this] { flush(); });
+    pause_.setInterval(pauseLength_);
+    connect(&pause_, &QTimer::timeout, this, [this] { pauseTimedOut(); });
 }
 
-void ReportHoldBack::hold(const Error& error, QLineEdit* box)
+void ReportHoldBack::setPause(std::chrono::milliseconds pause)
 {
-    held_ = error;
-    // A failure of another box takes the place of the one held, with a
-    // pause of its own; ticks that fail again at the same box, while the
-    // user types, leave the pause running from the last keystroke.
-    if (box_ != box || !pause_.isActive()) pause_.start();
-    box_ = box;
+    pauseLength_ = pause;
+    pause_.setInterval(pause);
 }
 
 void ReportHoldBack::typed(const QLineEdit* box)
 {
-    if (held_ && box == box_) pause_.start();
+    typedIn_ = box;
+    lastKeystroke_ = clock_();
+    pause_.start(pauseLength_);
+}
+
+bool ReportHoldBack::typing() const { return lastKeystroke_ && clock_() - *lastKeystroke_ < pauseLength_; }
+
+void ReportHoldBack::hold(const Error& error, const QLineEdit* refused)
+{
+    held_ = error;
+    refused_ = refused;
 }
 
 void ReportHoldBack::left(const QWidget* box)
 {
-    if (held_ && box == box_) flush();
+    if (box == nullptr || box != typedIn_) return;
+    flush();
+}
+
+// The timer only wakes the hold-back up; the clock says whether the pause
+// is over (a clock of the tests' own may not have moved).
+void ReportHoldBack::pauseTimedOut()
+{
+    if (!lastKeystroke_) return;
+    const auto since = clock_() - *lastKeystroke_;
+    if (since < pauseLength_) {
+        pause_.start(std::chrono::ceil<std::chrono::milliseconds>(pauseLength_ - since));
+        return;
+    }
+    flush();
 }
 
 void ReportHoldBack::flush()
 {
     pause_.stop();
+    lastKeystroke_.reset();
+    typedIn_ = nullptr;
     if (!held_) return;
     const Error error = std::move(*held_);
-    const QLineEdit* box = box_.data();
+    const QLineEdit* refused = refused_.data();
     held_.reset();
-    box_ = nullptr;
-    report_(error, box);
+    refused_ = nullptr;
+    report_(error, refused);
 }
 
 void ReportHoldBack::drop()
 {
-    pause_.stop();
     held_.reset();
-    box_ = nullptr;
+    refused_ = nullptr;
 }
 
 }  // namespace tarvinel

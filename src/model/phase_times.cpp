@@ -20,8 +20,24 @@ Real advanceTimeTo(const SimState& s, Real x)
     return Power(base, exponent);
 }
 
+// The search goes on from where it stood only while the curve and the
+// requirement it ran with are the ones of this call: a lowered IRN, or a
+// soil that infiltrates faster, would otherwise keep the crossing of the
+// old inputs. A fresh search is what the first call after a reset makes,
+// so a raised IRN on the same soil still ends at the very same bits as
+// before; a search cut short by the step bound goes on at the next call.
 void searchReqTime(SimState& s)
 {
+    if (s.k != s.SearchK || s.a != s.SearchA || s.TIE != s.SearchTIE || s.IRN != s.SearchIRN) {
+        s.ReqTime = 0.0;
+        s.ReqTimeDepth = 0.0;
+        // Recorded before the first step, so that a search the bound cuts
+        // short is continued, not restarted, by the next call.
+        s.SearchK = s.k;
+        s.SearchA = s.a;
+        s.SearchTIE = s.TIE;
+        s.SearchIRN = s.IRN;
+    }
     // Every step is stored, so the rounding to double accumulates: 780 steps
     // of 0.05 end at 38.99999999999992, not 39.
     std::int32_t steps = 0;

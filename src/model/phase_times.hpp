@@ -31,8 +31,9 @@ inline constexpr std::int32_t kMaxDepletionPasses = 5000;
 // FrontPos := p * Clock^r; AdvanceTime := (L / p)^(1 / r).
 void UpdateAdvance(SimState& s);
 
-// Steps the search for ReqTime on from where the last call left it, then
-// derives Tr, Td and Ti by the rule of the current mode. Expects the
+// Steps the search for ReqTime on from where the last call left it (from 0
+// when k, a, TIE or IRN differ from those it last ran with), then derives
+// Tr, Td and Ti by the rule of the current mode. Expects the
 // parameters re-read and AdvanceTime computed by UpdateAdvance in the same tick.
 void UpdatePhaseTimes(SimState& s);
 

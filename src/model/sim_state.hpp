@@ -43,9 +43,16 @@ struct SimState {
     double AdvanceTime = 0;  // time the front needs to reach L, min
 
     // Search for the infiltration time after which IRN is exceeded; carried
-    // from tick to tick, reset only at start-up and by a new simulation.
+    // from tick to tick, reset at start-up, by a new simulation and whenever
+    // the soil or the requirement changes (below).
     double ReqTime = 0;       // min, a sum of steps of 0.05
     double ReqTimeDepth = 0;  // Infiltration(ReqTime), mm
+    // The k, a, TIE and IRN the search last ran with. When any of them
+    // differs at the next search, that search starts again from 0.
+    double SearchK = 0;
+    double SearchA = 0;
+    double SearchTIE = 0;
+    double SearchIRN = 0;
 
     double Ti = 0;  // inflow cut-off, min
     double Td = 0;  // depletion: water gone from the head of the run, min
@@ -80,7 +87,7 @@ struct SimStateField {
     Member member;
 };
 
-inline constexpr std::array<SimStateField, 31> kSimStateFields{{
+inline constexpr std::array<SimStateField, 35> kSimStateFields{{
     {"k", &SimState::k},
     {"a", &SimState::a},
     {"TIE", &SimState::TIE},
@@ -97,6 +104,10 @@ inline constexpr std::array<SimStateField, 31> kSimStateFields{{
     {"AdvanceTime", &SimState::AdvanceTime},
     {"ReqTime", &SimState::ReqTime},
     {"ReqTimeDepth", &SimState::ReqTimeDepth},
+    {"SearchK", &SimState::SearchK},
+    {"SearchA", &SimState::SearchA},
+    {"SearchTIE", &SimState::SearchTIE},
+    {"SearchIRN", &SimState::SearchIRN},
     {"Ti", &SimState::Ti},
     {"Td", &SimState::Td},
     {"Tr", &SimState::Tr},

@@ -78,6 +78,7 @@ void Simulator::show(EditBox box, long double value)
 
 void Simulator::FormCreate()
 {
+    stage_ = TickStage::Other;
     s_.IRN = readFloat(kBoxIRN);
     form_.checkModeButton(Irrigation::Furrow);
     form_.setTimerEnabled(false);
@@ -85,8 +86,10 @@ void Simulator::FormCreate()
     chart_.Series2.Clear();
     chart_.Series3.AddXY(0.0, -s_.IRN);
     chart_.Series3.AddXY(readInt(kBoxL), -s_.IRN);
+    stage_ = TickStage::Axes;
     chart_.BottomAxis.setMaximum(readInt(kBoxL));
     chart_.LeftAxis.setMinimum(store(Real(-2.0) * s_.IRN));
+    stage_ = TickStage::Other;
     s_.Clock = 0.0;
     s_.ReqTime = 0.0;
     s_.ReqTimeDepth = 0.0;
@@ -96,20 +99,29 @@ void Simulator::FormCreate()
     chart_.Series4.AddXY(-2.0, s_.MarkerY);
     s_.IRN = readFloat(kBoxIRN);
     s_.v = readFloat(kBoxV);
+    stage_ = TickStage::Clock;
     advanceClock();
     show(kBoxTempo, static_cast<long double>(Round(s_.Clock)));
+    stage_ = TickStage::Other;
     s_.L = readFloat(kBoxL);
     chart_.Series1.Clear();
     chart_.Series2.Clear();
+    stage_ = TickStage::Axes;
     chart_.BottomAxis.setMaximum(s_.L);
+    stage_ = TickStage::Other;
     readCurves();
+    stage_ = TickStage::Advance;
     UpdateAdvance(s_);
+    stage_ = TickStage::Other;
     placeRequiredDepthLine();
+    stage_ = TickStage::Axes;
     placeGroundLine();
+    stage_ = TickStage::Other;
 }
 
 void Simulator::Timer1Timer()
 {
+    stage_ = TickStage::Other;
     s_.Station = 0;
     s_.StationOppTime = 0.0;
     s_.SurfaceLevel = 2.0;
@@ -128,22 +140,32 @@ void Simulator::Timer1Timer()
 
     s_.IRN = readFloat(kBoxIRN);
     s_.v = readFloat(kBoxV);
+    stage_ = TickStage::Clock;
     advanceClock();
     show(kBoxTempo, static_cast<long double>(Round(s_.Clock)));
+    stage_ = TickStage::Other;
     s_.L = readFloat(kBoxL);
+    stage_ = TickStage::Axes;
     chart_.BottomAxis.setMaximum(s_.L);
     chart_.LeftAxis.setMinimum(store(Real(-2.0) * s_.IRN));
     placeGroundLine();
+    stage_ = TickStage::Other;
     chart_.Series1.Clear();
     chart_.Series2.Clear();
     readCurves();
+    stage_ = TickStage::Advance;
     UpdateAdvance(s_);
+    stage_ = TickStage::Other;
     placeRequiredDepthLine();
+    stage_ = TickStage::PhaseTimes;
     UpdatePhaseTimes(s_);
+    stage_ = TickStage::Other;
     show(kBoxTi, s_.Ti);
     show(kBoxTd, s_.Td);
     show(kBoxTr, s_.Tr);
+    stage_ = TickStage::Sweep;
     SweepProfiles(s_, chart_);
+    stage_ = TickStage::Other;
     if (s_.Clock >= s_.Tr) {
         chart_.Series1.Clear();
         form_.setTimerEnabled(false);

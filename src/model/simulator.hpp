@@ -19,6 +19,17 @@ namespace tarvinel {
 
 class Chart;
 
+// The part of the start-up or the tick that was running when it failed, as
+// far as telling the user the likely cause needs it.
+enum class TickStage {
+    Other,       // the marker, the reads of the boxes, the chart's lines
+    Clock,       // the clock's step and its whole minutes
+    Axes,        // the axes' ends and the ground line, from L and IRN
+    Advance,     // the advance front and the advance time
+    PhaseTimes,  // the search for ReqTime and the rule of the mode
+    Sweep,       // the profile sweep
+};
+
 // A box's text as the handlers read a number: StrToFloat, then stored into a
 // double, which can overflow.
 [[nodiscard]] double readNumber(std::string_view text);
@@ -52,6 +63,8 @@ public:
     // when it failed elsewhere. Nothing in the model reads it; the window
     // marks that box for the user.
     [[nodiscard]] std::optional<EditBox> refusedBox() const noexcept { return reading_; }
+    // After FormCreate or the tick failed: the part it was running then.
+    [[nodiscard]] TickStage stage() const noexcept { return stage_; }
 
 private:
     [[nodiscard]] double readFloat(EditBox box);
@@ -67,6 +80,7 @@ private:
     FormPort& form_;
     std::string shown_;               // the text of the last number shown, its storage reused
     std::optional<EditBox> reading_;  // the box being read, while it converts
+    TickStage stage_ = TickStage::Other;
 };
 
 }  // namespace tarvinel

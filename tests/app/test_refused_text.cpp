@@ -3,13 +3,16 @@
 // box, the failure is still reported once when the typing stops, and the
 // refused box is marked until its text converts.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTest>
 #include <array>
 #include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/main_window.hpp"
@@ -152,6 +155,181 @@ TEST_F(RefusedText, AHeldReportLapsesWhenTheTextIsPutRight)
     EXPECT_FALSE(tinted(k));
     QTest::qWait(300);
     EXPECT_TRUE(reports.empty());
+}
+
+// The same window with a clock of the test's own, which moves 50 ms with
+// every tick, as the window's timer would: the pause of a second and a half
+// is then 30 ticks after the last keystroke, exactly.
+class TypingDuringARun : public RefusedText {
+protected:
+    void SetUp() override
+    {
+        RefusedText::SetUp();
+        window.setReportPause(ReportHoldBack::kPause);
+        window.setReportClock([this] { return now; });
+    }
+    void tick()
+    {
+        now += 50ms;
+        window.runTick();
+    }
+    void type(QLineEdit* box, const char* text)
+    {
+        for (const char* c = text; *c != '\0'; ++c) {
+            QTest::keyClicks(box, QString(QChar(*c)));
+            tick();
+        }
+    }
+    // Retypes the length during a run as "-300", one key a tick: it passes
+    // through "-", which does not convert, and "-3", an axis end the chart
+    // refuses.
+    QLineEdit* typeMinus300()
+    {
+        for (int i = 0; i < 12; ++i) tick();
+        QLineEdit* length = edit("Edit2");
+        length->setFocus();
+        length->selectAll();
+        type(length, "-300");
+        return length;
+    }
+
+    std::chrono::steady_clock::time_point now{};
+};
+
+TEST_F(TypingDuringARun, NoKeystrokeIsLostToAnyErrorAndTheReportComesOnceAtThePause)
+{
+    QLineEdit* length = typeMinus300();
+    EXPECT_EQ(length->text(), "-300");
+    EXPECT_TRUE(reports.empty());
+    // The ticks go on failing at the axis; the last keystroke was one tick
+    // ago, and the failing ticks do not restart the pause: 28 more ticks
+    // are still inside it, the 29th ends it.
+    for (int i = 0; i < 28; ++i) tick();
+    EXPECT_TRUE(reports.empty());
+    tick();
+    ASSERT_EQ(reports.size(), 1U);
+    EXPECT_EQ(reports[0], "Axis Maximum Value must be >= Minimum");
+    for (int i = 0; i < 40; ++i) tick();
+    EXPECT_EQ(reports.size(), 1U);
+    EXPECT_EQ(length->text(), "-300");
+}
+
+// However the typing stops, the failure of the moment is reported once.
+TEST_F(TypingDuringARun, TheHeldReportComesOnThePauseOnLeavingTheBoxOrOnEnter)
+{
+    struct Case {
+        const char* name;
+        std::function<void(QLineEdit* box)> stop;
+    };
+    const std::array<Case, 3> cases{{
+        {"the pause", [this](QLineEdit*) { now += ReportHoldBack::kPause; }},
+        {"leaving the box", [this](QLineEdit*) { edit("Edit4")->setFocus(); }},
+        {"Enter", [](QLineEdit* box) { QTest::keyClick(box, Qt::Key_Return); }},
+    }};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reports.clear();
+        QLineEdit* length = edit("Edit2");
+        length->setText("300");
+        tick();
+        length->setFocus();
+        length->selectAll();
+        type(length, "-3");
+        tick();
+        EXPECT_TRUE(reports.empty());
+        c.stop(length);
+        tick();
+        ASSERT_EQ(reports.size(), 1U);
+        EXPECT_EQ(reports[0], "Axis Maximum Value must be >= Minimum");
+        for (int i = 0; i < 5; ++i) tick();
+        EXPECT_EQ(reports.size(), 1U);
+    }
+}
+
+// Typing in any parameter box holds a tick's report back, not only typing
+// in the box that fails; leaving the box typed in lets it through.
+TEST_F(TypingDuringARun, TypingInAnotherBoxHoldsTheReportUntilThatTypingStops)
+{
+    QLineEdit* k = edit("Edit4");
+    k->setFocus();
+    k->selectAll();
+    QTest::keyClicks(k, "6");
+    edit("Edit2")->setText("-5");  // say, pasted a moment before
+    tick();
+    EXPECT_TRUE(reports.empty());
+    QTest::keyClicks(k, ",5");
+    for (int i = 0; i < 29; ++i) tick();
+    EXPECT_TRUE(reports.empty());
+    edit("Edit3")->setFocus();  // leaves the box of k
+    ASSERT_EQ(reports.size(), 1U);
+    EXPECT_EQ(reports[0], "Axis Maximum Value must be >= Minimum");
+    EXPECT_EQ(k->text(), "6,5");
+}
+
+// With the window's own timer running and the real clock: the report held
+// while the ticks fail comes after the pause, while the timer goes on.
+TEST_F(RefusedText, TheHeldReportComesWhileTheTimerKeepsTicking)
+{
+    QLineEdit* length = edit("Edit2");
+    length->setFocus();
+    length->selectAll();
+    QElapsedTimer since;
+    since.start();
+    QTest::keyClicks(length, "-3");
+    window.timer().start();
+    const double clock = core.state.Clock;
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !reports.empty(); }, 5000));
+    const qint64 waited = since.elapsed();
+    window.timer().stop();
+    ASSERT_EQ(reports.size(), 1U);
+    EXPECT_EQ(reports[0], "Axis Maximum Value must be >= Minimum");
+    EXPECT_GE(waited, 200);              // not before the pause
+    EXPECT_GT(core.state.Clock, clock);  // the ticks ran and failed meanwhile
+}
+
+// The window hands the Portuguese hint to its reporter with the error, and
+// tints the box the hint names until a tick runs through.
+TEST(ErrorHint, TheReportCarriesTheHintAndTheBoxItNamesIsTinted)
+{
+    numberFormat() = NumberFormat{U',', U'.'};
+    SimulationCore core;
+    std::vector<std::pair<std::string, std::string>> reports;
+    MainWindow window{core, MainWindow::HintedReporter([&](const std::exception& e, const std::string& hint) {
+                          reports.emplace_back(e.what(), hint);
+                      })};
+    window.create();
+    window.simulator().Button1Click();
+    window.timer().stop();
+    auto* length = window.findChild<QLineEdit*>("Edit2");
+    const auto tinted = [](const QLineEdit* box) {
+        return box->palette().color(QPalette::Base) == RefusedBoxMarks::kTint;
+    };
+    length->setText("-5");
+    window.runTick();
+    ASSERT_EQ(reports.size(), 1U);
+    EXPECT_EQ(reports[0].first, "Axis Maximum Value must be >= Minimum");
+    EXPECT_NE(reports[0].second.find("L = -5"), std::string::npos) << reports[0].second;
+    EXPECT_TRUE(tinted(length));
+    EXPECT_NE(length->toolTip().toStdString().find("maior que zero"), std::string::npos);
+    // The text converts, and the tint stays while the ticks fail for it.
+    window.runTick();
+    EXPECT_TRUE(tinted(length));
+    length->setText("300");
+    window.runTick();
+    EXPECT_FALSE(tinted(length));
+    EXPECT_EQ(length->toolTip().toStdString(), "L — comprimento do sulco ou da faixa (m)");
+
+    // A light border strip: IRN is named, with the smallest that works.
+    window.findChild<QRadioButton*>("RadioButton2")->setChecked(true);
+    auto* requirement = window.findChild<QLineEdit*>("Edit3");
+    requirement->setText("15");
+    window.runTick();
+    ASSERT_EQ(reports.size(), 2U);
+    EXPECT_EQ(reports[1].first, "Invalid floating point operation");
+    EXPECT_NE(reports[1].second.find("o menor IRN"), std::string::npos) << reports[1].second;
+    EXPECT_TRUE(tinted(requirement));
+    EXPECT_FALSE(tinted(length));
+    numberFormat() = NumberFormat{};
 }
 
 }  // namespace

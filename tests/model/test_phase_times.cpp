@@ -200,21 +200,95 @@ INSTANTIATE_TEST_SUITE_P(PhaseTimes, BorderModeFailsForLightIrrigations,
                                          LightCase{"IRN 100", 100, true}),
                          caseName<LightCase>);
 
-TEST_F(PhaseTimes, SearchCarriesOnFromWhereItStopped)
+// The depth that the default curve with the inputs of `s` has infiltrated
+// after t minutes, computed apart from the model in plain double arithmetic.
+double plainInfiltration(const SimState& s, double t) { return s.k * std::pow(t, s.a) + s.TIE * t; }
+
+// A change of the soil or of the requirement during a run: the search starts
+// again from 0, and the times are those of a fresh run with the new inputs.
+struct ChangeCase {
+    const char* name;
+    std::function<void(SimState&)> change;
+    double reqTime;                    // 0 where only the fresh run and the curve tell
+    std::array<std::string, 3> boxes;  // empty texts where only the fresh run tells
+    double trNear;                     // hand-computed Tr, or 0
+    friend void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.name; }
+};
+using SearchFollowsEveryChange = PhaseTimesCase<ChangeCase>;
+
+TEST_P(SearchFollowsEveryChange, AsAFreshSearchWould)
 {
+    const ChangeCase& c = GetParam();
+    compute();  // the defaults: ReqTime 38.99999999999992
+    c.change(s);
     compute();
-    s.IRN = 30;
-    compute();
-    EXPECT_EQ(s.ReqTime, 51.449999999999214);
-    EXPECT_EQ(boxes(), texts("59,9535223695722", "63,7035223695722", "66,1172458310863"));
-    s.IRN = 20;  // lowered: the stored depth still exceeds it, nothing moves
-    compute();
-    EXPECT_EQ(s.ReqTime, 51.449999999999214);
-    EXPECT_EQ(boxes(), texts("59,9535223695722", "63,7035223695722", "66,1172458310863"));
-    reset();
-    compute();
-    EXPECT_EQ(s.ReqTime, 26.950000000000248);
-    EXPECT_EQ(boxes(), texts("35,4535223695732", "39,2035223695732", "41,6172458310873"));
+    // A second state that only ever saw the new inputs.
+    SimState fresh = s;
+    fresh.ReqTime = 0;
+    fresh.ReqTimeDepth = 0;
+    UpdateAdvance(fresh);
+    UpdatePhaseTimes(fresh);
+    EXPECT_EQ(s.ReqTime, fresh.ReqTime);
+    EXPECT_EQ(s.Ti, fresh.Ti);
+    EXPECT_EQ(s.Td, fresh.Td);
+    EXPECT_EQ(s.Tr, fresh.Tr);
+    // The first stored step of 0.05 min past the crossing of the new curve
+    // with the new requirement.
+    EXPECT_GT(plainInfiltration(s, s.ReqTime), s.IRN);
+    EXPECT_LE(plainInfiltration(s, s.ReqTime - 0.05), s.IRN);
+    if (c.reqTime != 0) {
+        EXPECT_EQ(s.ReqTime, c.reqTime);
+    }
+    if (!c.boxes[0].empty()) {
+        EXPECT_EQ(boxes(), c.boxes);
+    }
+    if (c.trNear != 0) {
+        EXPECT_NEAR(s.Tr, c.trNear, 0.005);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(PhaseTimes, SearchFollowsEveryChange,
+                         testing::Values(
+                             // Raising IRN ends where it always did, to the last bit.
+                             ChangeCase{"IRN raised 25 to 30",
+                                        [](SimState& st) { st.IRN = 30; },
+                                        51.449999999999214,
+                                        {"59,9535223695722", "63,7035223695722", "66,1172458310863"},
+                                        0},
+                             // Lowered afterwards: the times of a fresh search to 20 (539 steps).
+                             ChangeCase{"IRN raised to 30 then lowered to 20",
+                                        [](SimState& st) {
+                                            st.IRN = 30;
+                                            UpdatePhaseTimes(st);
+                                            st.IRN = 20;
+                                        },
+                                        26.950000000000248,
+                                        {"35,4535223695732", "39,2035223695732", "41,6172458310873"},
+                                        0},
+                             // 5.5 t^0.2 + 0.348 t reaches 15 mm at t = 15.693 min, so the first
+                             // step past it is t = 15.70: Tr = 15.70 + 14.6672 = 30.37 min.
+                             ChangeCase{"IRN lowered 25 to 15", [](SimState& st) { st.IRN = 15; }, 0, {}, 30.367},
+                             // 7 t^0.2 + 0.348 t reaches 25 mm at t = 31.688 min: ReqTime 31.70.
+                             ChangeCase{"k raised 5.5 to 7", [](SimState& st) { st.k = 7; }, 0, {}, 31.70 + 14.6672},
+                             ChangeCase{"a raised 0.2 to 0.3", [](SimState& st) { st.a = 0.3; }, 0, {}, 0},
+                             ChangeCase{"TIE raised 0.348 to 0.5", [](SimState& st) { st.TIE = 0.5; }, 0, {}, 0},
+                             ChangeCase{"k lowered 5.5 to 4", [](SimState& st) { st.k = 4; }, 0, {}, 0}),
+                         caseName<ChangeCase>);
+
+// A search that needs more steps than one call may make goes on at the next
+// call with the same inputs, and does not start again.
+TEST_F(PhaseTimes, SearchCutByTheBoundGoesOnAtTheNextCall)
+{
+    // A bare Kostiakov curve: 5.5 t^0.2 = 40 at t = (40 / 5.5)^5 = 20,346.35
+    // min, some 406,927 steps, more than one call makes.
+    s.TIE = 0;
+    s.IRN = 40;
+    EXPECT_EQ(faultOf(), ErrorKind::ELimitExceeded);
+    EXPECT_NEAR(s.ReqTime, 15000.0, 1e-5);
+    ASSERT_NO_THROW(compute());
+    EXPECT_NEAR(s.ReqTime, 20346.35, 0.06);
+    EXPECT_GT(plainInfiltration(s, s.ReqTime), 40.0);
+    EXPECT_LE(plainInfiltration(s, s.ReqTime - 0.05), 40.0);
 }
 
 TEST_F(PhaseTimes, FreshSearchToThirtyEndsAtTheSameBits)

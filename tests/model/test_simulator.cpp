@@ -494,6 +494,58 @@ TEST_F(Tick, ARunAfterANewSimulationIsAFreshRun)
     }
 }
 
+// A requirement or a soil changed during a run takes effect at the next
+// tick as a whole: from that tick on, every tick gives what it gives in a
+// run started with the new text, and the run ends where that one ends.
+TEST_F(Tick, AChangeDuringARunGivesTheTimesOfAFreshRun)
+{
+    struct Case {
+        const char* name;
+        Irrigation mode;
+        EditBox box;
+        const char* text;
+        double trNear;  // hand-computed, or 0
+    };
+    const std::array<Case, 4> cases{{
+        // 5.5 t^0.2 + 0.348 t first exceeds 15 mm at the step t = 15.70:
+        // Tr = 15.70 + 14.6672, the run ends at 30.37 min, not at 53.67.
+        {"IRN lowered 25 to 15", Irrigation::Furrow, kBoxIRN, "15", 30.3672},
+        {"k raised 5,5 to 7", Irrigation::Furrow, kBoxK, "7", 31.70 + 14.6672},
+        {"TIE raised 0,348 to 0,5", Irrigation::Furrow, kBoxTIE, "0,5", 0},
+        {"IRN lowered 25 to 17 on a border strip", Irrigation::Border, kBoxIRN, "17", 0},
+    }};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string before = text(c.box);
+        form.checkModeButton(c.mode);
+        newRun();
+        ticks(60);  // five minutes
+        ASSERT_NEAR(s.Clock, 5.0, 1e-9);
+        ASSERT_TRUE(form.timerEnabled());
+        set(c.box, c.text);
+
+        HeadlessSession fresh;
+        fresh.simulator.FormCreate();
+        fresh.form.setText(c.box, c.text);
+        fresh.form.checkModeButton(c.mode);
+        fresh.simulator.Button3Click();
+        fresh.simulator.Button1Click();
+        fresh.ticks(60);
+        int tick = 0;
+        while (fresh.form.timerEnabled() || form.timerEnabled()) {
+            ++tick;
+            ticks(1);
+            fresh.ticks(1);
+            ASSERT_EQ(firstDifference(session, fresh), "") << "tick " << tick << " after the change";
+        }
+        if (c.trNear != 0) {
+            EXPECT_NEAR(s.Tr, c.trNear, 0.005);
+        }
+        EXPECT_GE(s.Clock, s.Tr);
+        set(c.box, before.c_str());
+    }
+}
+
 TEST_F(Tick, StartAfterTheEndRunsOneMoreTick)
 {
     newRun();

@@ -2,6 +2,7 @@
 #include "view/qt/error_box.hpp"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QString>
 #include <QWidget>
@@ -10,23 +11,31 @@
 
 namespace tarvinel {
 
-void showErrorBox(QWidget* owner, const QString& title, const QString& message)
+void showErrorBox(QWidget* owner, const QString& title, const QString& message, const QString& hint)
 {
     QMessageBox box(QMessageBox::Critical, title, message, QMessageBox::Ok,
                     owner != nullptr ? owner : QApplication::activeWindow());
     // The message quotes what the user typed; it must never be read as markup.
     box.setTextFormat(Qt::PlainText);
+    if (!hint.isEmpty()) {
+        box.setInformativeText(hint);
+        // Plain text as well, whatever Qt would guess from its characters.
+        if (auto* below = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+            below->setTextFormat(Qt::PlainText);
+    }
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
 }
 
-void reportError(const std::exception& error)
+void reportError(const std::exception& error) { reportErrorWithHint(error, {}); }
+
+void reportErrorWithHint(const std::exception& error, const std::string& hint)
 {
     // A drag in progress would otherwise keep the mouse from reaching the box.
     if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
     const QString title =
         QString::fromStdString(applicationTitle(QCoreApplication::applicationFilePath().toStdString()));
-    showErrorBox(nullptr, title, QString::fromStdString(reportMessage(error)));
+    showErrorBox(nullptr, title, QString::fromStdString(reportMessage(error)), QString::fromStdString(hint));
 }
 
 }  // namespace tarvinel

@@ -6,21 +6,27 @@
 #pragma once
 
 #include <exception>
+#include <string>
 
-class QString;
+#include <QString>
+
 class QWidget;
 
 namespace tarvinel {
 
 // Shows `message` as plain text in an application-modal box captioned
 // `title`, with the critical icon and one OK button, and returns when the
-// user closes it. The box belongs to `owner`, or to the active window when
-// `owner` is null.
-void showErrorBox(QWidget* owner, const QString& title, const QString& message);
+// user closes it; `hint`, when not empty, stands below the message as plain
+// text. The box belongs to `owner`, or to the active window when `owner` is
+// null.
+void showErrorBox(QWidget* owner, const QString& title, const QString& message, const QString& hint = {});
 
 // Reports an error: releases a mouse grab in force, then shows the error's
 // report message (view/error_report.hpp) in the box, captioned with the
 // title derived from the executable's file name.
 void reportError(const std::exception& error);
+// The same, with `hint` (UTF-8) below the message: in Portuguese, the input
+// that likely caused the error and what to do about it.
+void reportErrorWithHint(const std::exception& error, const std::string& hint);
 
 }  // namespace tarvinel

@@ -2,6 +2,7 @@
 #include "view/qt/error_box.hpp"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -27,6 +28,8 @@ struct SeenBox {
     Qt::WindowModality modality = Qt::NonModal;
     QWidget* owner = nullptr;
     QWidget* mouseGrabber = nullptr;
+    QString informativeText;
+    Qt::TextFormat informativeFormat = Qt::AutoText;
 };
 
 // Arms a closer just before the action that opens the box: it runs inside
@@ -48,7 +51,11 @@ std::optional<SeenBox> closeNextBox(const std::function<void()>& action)
                        box->textFormat(),
                        box->windowModality(),
                        box->parentWidget(),
-                       QWidget::mouseGrabber()};
+                       QWidget::mouseGrabber(),
+                       box->informativeText(),
+                       Qt::AutoText};
+        if (const auto* below = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+            seen->informativeFormat = below->textFormat();
         box->button(QMessageBox::Ok)->click();
     };
     QTimer::singleShot(0, closer);
@@ -108,6 +115,23 @@ TEST(ReportError, ReleasesTheMouseAndShowsTheReportText)
     // The caption is this executable's name, up to any dot.
     EXPECT_EQ(seen->title, QStringLiteral("test_error_box"));
     EXPECT_EQ(seen->icon, QMessageBox::Critical);
+}
+
+// The Portuguese hint stands below the message, which stays as it is; a
+// report without a hint has no text below.
+TEST(ReportError, ShowsTheHintBelowTheMessage)
+{
+    const Error error(ErrorKind::AxisException, "Axis Maximum Value must be >= Minimum");
+    const std::string hint = "L = -5: o comprimento precisa ser maior que zero <b>";
+    const auto seen = closeNextBox([&] { reportErrorWithHint(error, hint); });
+    ASSERT_TRUE(seen.has_value());
+    EXPECT_EQ(seen->text, QStringLiteral("Axis Maximum Value must be >= Minimum."));
+    EXPECT_EQ(seen->informativeText, QString::fromStdString(hint));
+    EXPECT_EQ(seen->informativeFormat, Qt::PlainText);
+    const auto plain = closeNextBox([&] { reportError(error); });
+    ASSERT_TRUE(plain.has_value());
+    EXPECT_EQ(plain->text, QStringLiteral("Axis Maximum Value must be >= Minimum."));
+    EXPECT_TRUE(plain->informativeText.isEmpty());
 }
 
 }  // namespace
