@@ -44,6 +44,7 @@ void profileRows(const SimState& s, const Series& depths, std::vector<ProfileRow
     rows.clear();
     rows.reserve(depths.Count());
     for (const ChartPoint& point : depths.points()) {
+        if (!(point.x <= s.L)) continue;  // the sweep's station beyond the run
         ProfileRow row;
         row.station = point.x;
         row.advance = advanceArrival(fronts, point.x);
@@ -72,9 +73,12 @@ std::string profileCsv(const SimState& s, const Series& depths, const NumberForm
 
     std::string out;
     out.reserve(96 + rows.size() * 96);
+    out += "\xEF\xBB\xBF";  // the byte-order mark, U+FEFF in UTF-8
+    bool first = true;
     for (const char* title : {"estação (m)", "avanço (min)", "recessão (min)", "oportunidade (min)",
                               "lâmina infiltrada (mm)", "lâmina - IRN (mm)"}) {
-        if (!out.empty()) out.push_back(sep);
+        if (!first) out.push_back(sep);
+        first = false;
         out += title;
     }
     out.push_back('\n');
