@@ -40,7 +40,8 @@ std::string_view modeCaption(Irrigation mode) noexcept { return mode == Irrigati
 
 KeptFigures keptFigures(const KeptRun& kept) noexcept
 {
-    return {kept.figures.values(), kept.figures.final, modeCaption(kept.mode), kept.Clock};
+    return {kept.figures.values(), kept.figures.final, modeCaption(kept.mode), kept.Clock,
+            kept.fronts.Ti,        kept.fronts.Td,     kept.fronts.Tr};
 }
 
 EvaluationPanelContent panelContent(const EvaluationTracker& tracker)
@@ -49,6 +50,7 @@ EvaluationPanelContent panelContent(const EvaluationTracker& tracker)
     const ProfileFigures& figures = tracker.figures();
     content.current = figures.values();
     content.final = figures.final;
+    content.hasRun = tracker.canKeep();
     if (const KeptRun* kept = tracker.kept()) content.kept = keptFigures(*kept);
     return content;
 }
