@@ -54,9 +54,10 @@ set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${TARVINEL_DEB_ARCHITECTURE})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Loaded by Qt at run time, so dpkg-shlibdeps cannot see them: the platform
-# plugins that open the window. Tahoma, the window's font, comes with
-# fonts-wine; without it a similar sans-serif font is used.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wine")
+# plugins that open the window, and Qt's own Brazilian Portuguese texts
+# (the buttons of the file dialogs and message boxes). Tahoma, the window's
+# font, comes with fonts-wine: the layout is measured in it, and a wider
+# sans-serif font would clip the evaluation panel's labels.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n, fonts-wine")
 
 include(CPack)

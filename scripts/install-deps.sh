@@ -6,7 +6,8 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ make pkg-config
-  qt6-base-dev qt6-svg-dev libgl-dev
+  qt6-base-dev qt6-svg-dev libgl-dev libxkbcommon-dev
+  qt6-translations-l10n
   libgtest-dev googletest libbenchmark-dev
   libclang-rt-14-dev
   fonts-wine fonts-dejavu-core
@@ -14,6 +15,9 @@ packages=(
   desktop-file-utils appstream man-db
   poppler-utils
 )
+# libxkbcommon-dev lets Qt's CMake package find XKB, about which every
+# configure warns without it; qt6-translations-l10n holds Qt's own texts in
+# Brazilian Portuguese (the buttons of its dialogs), which the window loads.
 # libclang-rt-14-dev brings LLVM's FuzzedDataProvider.h, with which the
 # tests replay the fuzz corpora.
 # With --extra, also what CI needs beyond the build: Clang 14 for the

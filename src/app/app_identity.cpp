@@ -4,8 +4,10 @@
 #include <QApplication>
 #include <QGridLayout>
 #include <QIcon>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QString>
+#include <QTranslator>
 
 #include "tarvinel_version.hpp"
 
@@ -28,6 +30,18 @@ void setApplicationIdentity()
     QCoreApplication::setApplicationVersion(QLatin1String(kVersion));
     QGuiApplication::setDesktopFileName(QLatin1String(kApplicationId));
     QApplication::setWindowIcon(applicationIcon());
+}
+
+bool installQtTranslations()
+{
+    // The window is in Portuguese only, so Qt's texts are too, under any
+    // regional settings. The translator lives as long as the application.
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (!translator->load(QStringLiteral("qtbase_pt_BR"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    return QCoreApplication::installTranslator(translator);
 }
 
 void showAboutBox(QWidget* parent)

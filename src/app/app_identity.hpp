@@ -14,6 +14,14 @@ namespace tarvinel {
 // after the QApplication is created and before the window is.
 void setApplicationIdentity();
 
+// Loads Qt's own texts in Brazilian Portuguese (Debian's
+// qt6-translations-l10n), so that the buttons and labels Qt writes itself --
+// the file dialogs', the message boxes' ("Salvar", "Cancelar") -- speak the
+// window's language whatever the desktop's. Call it once, after the
+// QApplication is created and before any dialog opens. False when the
+// translations are not installed; Qt's English texts stay then.
+bool installQtTranslations();
+
 // The icon: the installed one from the icon theme (hicolor), or else the
 // copy compiled into the program, so a build run from its folder has it too.
 [[nodiscard]] QIcon applicationIcon();

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Program start: the command line, the application and its identity, the
-// number format from the user's regional settings, the window with its
-// creation handler, the event loop.
+// Program start: the command line, the application and its identity, Qt's
+// own texts in Portuguese, the number format from the user's regional
+// settings, the window with its creation handler, the event loop.
 #include <QApplication>
 #include <QScreen>
 
@@ -24,6 +24,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     if (const auto status = tarvinel::refuseUnknownArguments(QCoreApplication::arguments())) return *status;
     tarvinel::setApplicationIdentity();
+    tarvinel::installQtTranslations();
     QApplication::setFont(tarvinel::windowFont());
 
     tarvinel::loadSystemNumberFormat();

@@ -25,13 +25,15 @@ constexpr std::array<FigureText, kFigureCount> kTexts{{
     {"meanDepth", "lâmina média", FigureUnit::Millimetres, "A lâmina infiltrada média ao longo do comprimento, em mm."},
     {"lowQuarterDepth", "lâmina do quarto inferior", FigureUnit::Millimetres,
      "A média do quarto do comprimento que recebeu menos água, em mm."},
-    {"DUlq", "uniformidade de distribuição, DU", FigureUnit::Fraction,
-     "A lâmina do quarto inferior dividida pela lâmina média: 100 % é uma irrigação perfeitamente uniforme."},
+    {"DUlq", "uniformidade de distribuição (CUD)", FigureUnit::Fraction,
+     "Coeficiente de uniformidade de distribuição: a lâmina do quarto inferior dividida pela lâmina média; "
+     "100 % é uma irrigação perfeitamente uniforme."},
     {"CUC", "uniformidade de Christiansen, CUC", FigureUnit::Fraction,
      "Coeficiente de uniformidade de Christiansen: 100 % menos o desvio médio das lâminas em relação à média, "
      "em % da média."},
-    {"requirementEfficiency", "eficiência de requerimento", FigureUnit::Fraction,
-     "A parte da lâmina requerida (IRN) que a irrigação de fato repôs, em média ao longo do comprimento."},
+    {"requirementEfficiency", "eficiência de armazenamento", FigureUnit::Fraction,
+     "A parte da lâmina requerida (IRN) que a irrigação de fato armazenou na zona das raízes, em média ao longo "
+     "do comprimento."},
     {"adequacy", "adequação: área com lâmina ≥ IRN", FigureUnit::Fraction,
      "A parte do comprimento que recebeu pelo menos a lâmina requerida (IRN)."},
     {"deepPercolation", "percolação profunda", FigureUnit::Millimetres,

@@ -21,6 +21,12 @@ constexpr double kPixelsPerInch = 96;
 constexpr int kMargin = 48;  // half an inch
 constexpr double kPictureScale = 0.75;
 constexpr int kLine = 16;
+constexpr int kSmallLine = 14;  // the definitions of the figures
+// The chart's and the diagram's texts are drawn at kPictureScale: a font
+// of this many pixels stands at 13 x 0.75 = 9.75 pixels on the page, 7.3 pt,
+// readable on paper (the window's 11 would be 6.2 pt).
+constexpr int kPictureFontPixels = 13;
+static_assert(kPictureFontPixels * kPictureScale * 72 / kPixelsPerInch >= 7.0);
 
 }  // namespace
 
@@ -50,6 +56,10 @@ void LessonReport::paint(QPagedPaintDevice& device, const LessonSource& source, 
     heading.setBold(true);
     QFont body = font;
     body.setPixelSize(12);
+    QFont small = font;
+    small.setPixelSize(11);
+    QFont pictureFont = font;
+    pictureFont.setPixelSize(kPictureFontPixels);
 
     painter.setFont(title);
     painter.drawText(QRect(kMargin, y, width, 28), Qt::AlignLeft | Qt::AlignVCenter,
@@ -85,7 +95,7 @@ void LessonReport::paint(QPagedPaintDevice& device, const LessonSource& source, 
     painter.save();
     painter.translate(kMargin, y);
     painter.scale(kPictureScale, kPictureScale);
-    painter.setFont(font);
+    painter.setFont(pictureFont);
     painter.setClipRect(QRect(QPoint(0, 0), places.chart.size()));
     picture_.paintChart(painter, source);
     painter.translate(0, places.diagram.top() - places.chart.top());
@@ -94,8 +104,7 @@ void LessonReport::paint(QPagedPaintDevice& device, const LessonSource& source, 
     painter.restore();
     y += static_cast<int>((places.diagram.bottom() + 1 - places.chart.top()) * kPictureScale) + kLine;
 
-    // The figures, with a kept run's column.
-    text("Avaliação da irrigação", heading);
+    // The figures, with a kept run's column, under the panel's own title.
     painter.save();
     painter.translate(kMargin, y);
     painter.setFont(font);
@@ -104,6 +113,15 @@ void LessonReport::paint(QPagedPaintDevice& device, const LessonSource& source, 
     painter.restore();
     y += places.panel.height() + kLine / 2;
     for (const std::string& line : keptRunLines(source.evaluation)) text(line, body);
+
+    // What the figures mean, one line each, down the rest of the page.
+    y += kLine / 2;
+    text("Como se forma cada número da avaliação (Z: lâmina infiltrada em cada estação)", heading);
+    painter.setFont(small);
+    for (const std::string& line : figureDefinitionLines()) {
+        painter.drawText(QRect(kMargin, y, width, kSmallLine), Qt::AlignLeft | Qt::AlignVCenter, toQString(line));
+        y += kSmallLine;
+    }
 }
 
 }  // namespace tarvinel

@@ -43,6 +43,7 @@ void profileRows(const SimState& s, const Profile& profile, std::vector<ProfileR
     rows.clear();
     rows.reserve(profile.infiltrated.size());
     for (const ChartPoint& point : profile.infiltrated) {
+        if (!(point.x <= s.L)) continue;  // the sweep's station beyond the run
         ProfileRow row;
         row.station = point.x;
         row.advance = advanceArrival(fronts, point.x);
@@ -67,9 +68,12 @@ std::string profileCsv(const SimState& s, const Profile& profile, const NumberFo
 
     std::string out;
     out.reserve(96 + rows.size() * 96);
+    out += "\xEF\xBB\xBF";  // the byte-order mark, U+FEFF in UTF-8
+    bool first = true;
     for (const char* title : {"estação (m)", "avanço (min)", "recessão (min)", "oportunidade (min)",
                               "lâmina infiltrada (mm)", "lâmina - IRN (mm)"}) {
-        if (!out.empty()) out.push_back(sep);
+        if (!first) out.push_back(sep);
+        first = false;
         out += title;
     }
     out.push_back('\n');

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The depth profile as a table, for a lesson's spreadsheet: one row for
-// every station the sweep visited (every point of the infiltrated profile,
-// the station beyond L included), with the times that made its depth.
+// every station the sweep visited inside the run (every point of the
+// infiltrated profile at x <= L; the station the sweep takes beyond the
+// run's end, 301 when L is 300, is left out), with the times that made its
+// depth.
 //
 //   station      x, m
 //   advance      the time the advance front reached x, (x / p)^(1 / r), min
@@ -40,11 +42,13 @@ struct ProfileRow {
     double depthMinusIRN = 0;           // mm
 };
 
-// The rows of `profile`, with the state's
-// fronts, Clock and IRN, into `rows` (its storage reused).
+// The rows of `profile` up to L, with the state's fronts, Clock and IRN,
+// into `rows` (its storage reused).
 void profileRows(const SimState& s, const Profile& profile, std::vector<ProfileRow>& rows);
 
-// The profile as CSV text: a header row, then one row per station, each
+// The profile as CSV text: a UTF-8 byte-order mark, so that a spreadsheet
+// on Windows reads the accents of the header as UTF-8 rather than its
+// regional code page; a header row, then one row per station, each
 // number in its shortest form that reads back to the same double, with the
 // decimal separator of `format`. The fields are separated by ";" where the
 // decimal separator is a comma, as spreadsheets in such a locale expect,

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program as the desktop sees it: the application id that names its
-// desktop entry, the icon of its window, the About box on F1 and Ctrl+Q.
+// desktop entry, the icon of its window, the About box on F1 and Ctrl+Q,
+// Qt's own dialogs in Portuguese.
 #include "app/app_identity.hpp"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QFileDialog>
 #include <QIcon>
 #include <QImage>
 #include <QLineEdit>
@@ -12,6 +15,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
 
 #include "model/chart.hpp"
 #include "app/main_window.hpp"
@@ -101,6 +105,37 @@ TEST_F(AppIdentity, CtrlQClosesTheWindow)
     box->setFocus();
     QTest::keyClick(box, Qt::Key_Q, Qt::ControlModifier);
     EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(AppIdentity, QtsOwnDialogsSpeakPortuguese)
+{
+    // install-deps.sh installs qt6-translations-l10n and the package depends
+    // on it: the translations must be there.
+    ASSERT_TRUE(installQtTranslations());
+
+    // The buttons a message box of the window can show, as a Brazilian
+    // reader expects them.
+    const std::pair<QMessageBox::StandardButton, const char*> buttons[] = {
+        {QMessageBox::Save, "Salvar"},       {QMessageBox::Cancel, "Cancelar"},
+        {QMessageBox::Yes, "Sim"},           {QMessageBox::No, "Não"},
+        {QMessageBox::Close, "Fechar"},      {QMessageBox::Open, "Abrir"},
+        {QMessageBox::Discard, "Descartar"},
+    };
+    QMessageBox box;
+    for (const auto& [button, caption] : buttons) box.addButton(button);
+    for (const auto& [button, caption] : buttons) {
+        const QAbstractButton* shown = box.button(button);
+        ASSERT_NE(shown, nullptr) << caption;
+        EXPECT_EQ(shown->text().remove(QLatin1Char('&')), QString::fromUtf8(caption));
+    }
+
+    // Qt's own file dialog, as the export opens it where the desktop has none.
+    QFileDialog dialog(nullptr, QStringLiteral("Salvar imagem"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    EXPECT_EQ(dialog.labelText(QFileDialog::Reject).remove(QLatin1Char('&')), QStringLiteral("Cancelar"));
+    EXPECT_EQ(dialog.labelText(QFileDialog::Accept).remove(QLatin1Char('&')), QStringLiteral("Salvar"));
+    EXPECT_EQ(dialog.labelText(QFileDialog::FileType), QStringLiteral("Arquivos do tipo:"));
 }
 
 }  // namespace

@@ -127,7 +127,9 @@ TEST_F(ExportViewTest, EachButtonAsksForItsFileAndWritesIt)
         {"SaveImageButton", ExportView::Kind::Image, "aula.png", "aula.png", "\x89PNG"},
         {"SaveImageButton", ExportView::Kind::Image, "aula.SVG", "aula.SVG", "<?xml"},
         {"SaveImageButton", ExportView::Kind::Image, "quadro", "quadro.png", "\x89PNG"},
-        {"ExportDataButton", ExportView::Kind::Data, "perfil", "perfil.csv", "esta"},
+        {"ExportDataButton", ExportView::Kind::Data, "perfil", "perfil.csv",
+         "\xEF\xBB\xBF"
+         "esta"},
         {"ReportButton", ExportView::Kind::Report, "relatório.pdf", "relatório.pdf", "%PDF"},
     }};
     for (const Case& c : cases) {

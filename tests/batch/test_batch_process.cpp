@@ -346,7 +346,9 @@ TEST_F(BatchProcess, SaveAndRecordWriteTheirFilesWithoutADisplay)
     }
     EXPECT_TRUE(readFile(frames + "/frame-00004.png").empty()) << "no frame after record off";
     EXPECT_EQ(pngSize(readFile(png)), std::make_pair(1023U, 710U));
-    EXPECT_EQ(readFile(csv).substr(0, 13), "estação (m)");
+    EXPECT_EQ(readFile(csv).substr(0, 16),
+              "\xEF\xBB\xBF"
+              "estação (m)");
 }
 
 // A file of an unknown kind refuses the script before anything runs or is

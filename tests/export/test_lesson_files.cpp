@@ -7,20 +7,24 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
-#include "model/evaluation_tracker.hpp"
-#include "export/lesson_picture.hpp"
+#include "app/window_geometry.hpp"
+#include "core/evaluation_text.hpp"
 #include "core/number_format.hpp"
+#include "export/lesson_picture.hpp"
+#include "model/evaluation_tracker.hpp"
 #include "model/profile_table.hpp"
 #include "model/session.hpp"
+#include "view/core/lesson_text.hpp"
 #include "view/qt/window_font.hpp"
-#include "app/window_geometry.hpp"
 
 namespace tarvinel {
 namespace {
@@ -138,6 +142,57 @@ TEST_F(LessonFilesTest, TheReportsTextHoldsTheModeParametersAndTimesAsTheBoxesSh
          }) {
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
     }
+}
+
+// The report as a class reads it: one heading for the figures, the axes'
+// texts large enough to print, the kept run's times, and the definitions of
+// the figures one line each at the foot of the page.
+TEST_F(LessonFilesTest, TheReportReadsOnPaper)
+{
+    ticks(700);  // 58 minutes in
+    evaluation.keep();
+    const std::string keptTimes = "Ti = " + session.form.text(kBoxTi) + " min   Td = " + session.form.text(kBoxTd) +
+                                  " min   Tr = " + session.form.text(kBoxTr) + " min";
+    write(path("relatório.pdf"), ExportFormat::Pdf);
+    const auto run = [this](const QString& option) {
+        QProcess pdftotext;
+        pdftotext.start(QStringLiteral("pdftotext"),
+                        {option, QString::fromStdString(path("relatório.pdf")), QStringLiteral("-")});
+        EXPECT_TRUE(pdftotext.waitForFinished(30000));
+        EXPECT_EQ(pdftotext.exitCode(), 0);
+        return QString::fromUtf8(pdftotext.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+    };
+    const QString text = run(QStringLiteral("-layout"));
+    EXPECT_EQ(text.count(QString::fromUtf8("Avaliação da irrigação")), 1) << text.toStdString();
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    const auto onOneLine = [&lines](const std::string& wanted) {
+        const QString w = QString::fromStdString(wanted).normalized(QString::NormalizationForm_KC);
+        for (const QString& line : lines)
+            if (line.simplified() == w.simplified()) return true;
+        return false;
+    };
+    EXPECT_TRUE(onOneLine(keptTimes)) << keptTimes;
+    const std::vector<std::string> definitions = figureDefinitionLines();
+    ASSERT_EQ(definitions.size(), kFigureCount);
+    for (const std::string& line : definitions) EXPECT_TRUE(onOneLine(line)) << line << "\n" << text.toStdString();
+
+    // Words with their boxes, in points on a page 842 high.
+    const QString boxes = run(QStringLiteral("-bbox"));
+    const QRegularExpression word(QStringLiteral("yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" yMax=\"([0-9.]+)\">([^<]*)<"));
+    double lowest = 0;
+    double axisTitleHeight = 0;
+    for (auto it = word.globalMatch(boxes); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const double top = m.captured(1).toDouble();
+        const double bottom = m.captured(2).toDouble();
+        lowest = std::max(lowest, bottom);
+        if (m.captured(3) == QString::fromUtf8("distância")) axisTitleHeight = bottom - top;
+    }
+    EXPECT_GT(lowest, 842.0 * 2 / 3) << "the bottom third of the page holds text";
+    EXPECT_LT(lowest, 842.0 - 36) << "inside the bottom margin";
+    // pdftotext's box of a word is about as high as its font's size: 7.3 pt
+    // for the diagram's texts (6.2 pt at the window's size would be 6.0).
+    EXPECT_GE(axisTitleHeight, 6.9);
 }
 
 TEST_F(LessonFilesTest, TheCsvIsTheProfileTable)

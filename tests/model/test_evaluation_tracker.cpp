@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/guard.hpp"
+#include "view/core/evaluation_panel_layout.hpp"
 #include "simulator_fixture.hpp"
 
 namespace tarvinel {
@@ -128,6 +129,27 @@ TEST_F(EvaluationTrackerTest, AKeptRunOutlivesANewRunUntilCleared)
     EXPECT_EQ(tracker.kept(), nullptr);
     EXPECT_FALSE(tracker.diagram().kept);
     EXPECT_TRUE(tracker.diagram().valid);
+}
+
+TEST_F(EvaluationTrackerTest, ThePanelIsBlankBeforeTheFirstTickAndNamesTheKeptRunsTimes)
+{
+    guardedNewRun();
+    EXPECT_FALSE(panelContent(tracker).hasRun) << "nothing to judge before the first tick";
+    ASSERT_EQ(guardedTicks(1000), 0);  // to the end of the furrow run
+    EXPECT_TRUE(panelContent(tracker).hasRun);
+    tracker.keep();
+    const double Ti = s.Ti, Td = s.Td, Tr = s.Tr;
+
+    guardedNewRun();
+    const EvaluationPanelContent content = panelContent(tracker);
+    EXPECT_FALSE(content.hasRun);
+    ASSERT_TRUE(content.kept);
+    // The furrow's times as the state held them at its end: 47.5, 51.25, 53.67 min.
+    EXPECT_EQ(content.kept->Ti, Ti);
+    EXPECT_EQ(content.kept->Td, Td);
+    EXPECT_EQ(content.kept->Tr, Tr);
+    EXPECT_NEAR(content.kept->Ti, 47.5035, 1e-4);
+    EXPECT_NEAR(content.kept->Tr, 53.6672, 1e-4);
 }
 
 }  // namespace

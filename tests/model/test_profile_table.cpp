@@ -104,9 +104,13 @@ TEST_F(ProfileTableTest, CsvReadsBackIntoTheDepthsOfSeries2UnderEitherSeparator)
         SCOPED_TRACE(c.field);
         const NumberFormat format{c.decimal, c.decimal == U',' ? U'.' : U','};
         const std::vector<std::string> text = textLines(profileCsv(s, profileOf(chart), format));
-        ASSERT_EQ(text.size(), chart.Series2.Count() + 1);
+        // Stations 1 to 300: the sweep's 301st lies beyond the run.
+        ASSERT_EQ(text.size(), chart.Series2.Count());
         EXPECT_EQ(split(text[0], c.field).size(), 6U);
-        EXPECT_TRUE(text[0].starts_with("estação (m)")) << text[0];
+        EXPECT_TRUE(
+            text[0].starts_with("\xEF\xBB\xBF"
+                                "estação (m)"))
+            << text[0];
         for (std::size_t i = 1; i < text.size(); ++i) {
             const std::vector<std::string> fields = split(text[i], c.field);
             ASSERT_EQ(fields.size(), 6U) << text[i];
@@ -127,8 +131,49 @@ TEST_F(ProfileTableTest, AnEmptyProfileIsTheHeaderAlone)
 {
     // After the start-up no tick has drawn a profile.
     EXPECT_EQ(profileCsv(s, profileOf(chart), NumberFormat{U',', U'.'}),
+              "\xEF\xBB\xBF"
               "estação (m);avanço (min);recessão (min);oportunidade (min);lâmina infiltrada (mm);"
               "lâmina - IRN (mm)\n");
+}
+
+TEST_F(ProfileTableTest, TheRowsStopAtTheLastWholeStationInsideTheRun)
+{
+    // Once the front has reached the tail the sweep visits every station
+    // up to one beyond the run; the table stops at the whole metres of L.
+    struct Case {
+        const char* L;
+        double lastStation;  // the largest whole metre <= L
+    };
+    for (const Case c : {Case{"300", 300}, Case{"300,5", 300}, Case{"120,25", 120}, Case{"7", 7}}) {
+        SCOPED_TRACE(c.L);
+        set(kBoxL, c.L);
+        newRun();
+        ticks(300);  // 25 minutes: the front is at the tail of each run
+        ASSERT_GT(chart.Series2.points().back().x, s.L) << "the sweep went beyond the run";
+        std::vector<ProfileRow> rows;
+        profileRows(s, profileOf(chart), rows);
+        ASSERT_EQ(rows.size(), static_cast<std::size_t>(c.lastStation));
+        EXPECT_EQ(rows.front().station, 1);
+        EXPECT_EQ(rows.back().station, c.lastStation);
+
+        const std::vector<std::string> text = textLines(profileCsv(s, profileOf(chart), NumberFormat{U',', U'.'}));
+        ASSERT_EQ(text.size(), rows.size() + 1);
+        EXPECT_EQ(split(text.back(), ';').front(), std::to_string(static_cast<int>(c.lastStation)));
+    }
+}
+
+TEST_F(ProfileTableTest, TheCsvStartsWithOneByteOrderMark)
+{
+    newRun();
+    ticks(60);
+    const std::string csv = profileCsv(s, profileOf(chart), NumberFormat{U'.', U','});
+    // U+FEFF in UTF-8, once, then the header.
+    ASSERT_GE(csv.size(), 4U);
+    EXPECT_EQ(static_cast<unsigned char>(csv[0]), 0xEFU);
+    EXPECT_EQ(static_cast<unsigned char>(csv[1]), 0xBBU);
+    EXPECT_EQ(static_cast<unsigned char>(csv[2]), 0xBFU);
+    EXPECT_EQ(csv[3], 'e');
+    EXPECT_EQ(csv.find("\xEF\xBB\xBF", 1), std::string::npos);
 }
 
 }  // namespace

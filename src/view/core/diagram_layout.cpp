@@ -97,9 +97,10 @@ void DiagramLayout::update(const DiagramInput& input, const ChartFrame& chart, i
     const int h = metrics.textHeight();
 
     // Rows: the legend at the top, then the plot, whose top label (centred
-    // on its top edge) clears the legend; below it the distance axis's room.
+    // on its top edge) clears the legend; below it the distance axis's room
+    // and its title.
     const int top = kLegendRow + h + h / 2 + 3;
-    const int bottomEdge = height - height * kBottomMarginPercent / 100 - 1 - bottomAxisRoom(h);
+    const int bottomEdge = height - height * kBottomMarginPercent / 100 - 1 - bottomAxisRoom(h) - h;
     g_.plot = PixelRect{chart.plot.left, top, chart.plot.width, std::max(bottomEdge - top, 0)};
     g_.clip = seriesClip(g_.plot);
     g_.x = chart.x;
@@ -177,6 +178,10 @@ void DiagramLayout::layoutAxes(const ChartFrame& chart, const TextMetrics& metri
     }
     for (const PixelRect& m : chart.bottomAxis.minorTicks)
         distance.minorTicks.push_back(PixelRect{m.left, tickTop, 1, kMinorTickLength});
+
+    const int distanceWidth = metrics.textWidth(kDistanceCaption);
+    g_.distanceCaption = PixelRect{plot.left + (plot.width - distanceWidth) / 2,
+                                   tickTop + kMajorTickLength + kLabelGap + h, distanceWidth, h};
 
     const int captionWidth = metrics.textWidth(kCaption);
     g_.caption = PixelRect{std::max(labelRight - captionWidth, kCaptionMinLeft), kLegendRow, captionWidth, h};
@@ -302,11 +307,13 @@ void DiagramLayout::layoutPhases(const IrrigationFronts& run, const TextMetrics&
     std::stable_sort(g_.phases.begin(), g_.phases.end(),
                      [](const PhaseLine& a, const PhaseLine& b) { return a.time < b.time; });
 
-    // A later time stands higher. Labels that would overlap are stacked in
-    // that order as one block, centred on the rows of their lines (each
-    // label's wish is its own line; the block's top is the mean of the
-    // tops that the wishes ask for it), and blocks that then meet merge.
-    // The block stays inside the picture.
+    // A later time stands higher. Labels that would come closer than
+    // kPhaseLabelSpacing are stacked in that order as one block, one pitch
+    // apart and centred on the rows of their lines (each label's wish is
+    // its own line; the block's top is the mean of the tops that the wishes
+    // ask for it), and blocks that then meet merge. The block stays inside
+    // the picture.
+    const int pitch = h + kPhaseLabelSpacing;
     const int count = static_cast<int>(g_.phases.size());
     std::array<int, 3> wish{};  // desired tops, topmost label first
     for (int k = 0; k < count; ++k)
@@ -323,19 +330,20 @@ void DiagramLayout::layoutPhases(const IrrigationFronts& run, const TextMetrics&
         while (blockCount > 1) {
             Block& upper = blocks[static_cast<std::size_t>(blockCount - 2)];
             const Block& lower = blocks[static_cast<std::size_t>(blockCount - 1)];
-            if (upper.top + upper.size * h <= lower.top) break;
+            if (upper.top + upper.size * pitch <= lower.top) break;
             upper.size += lower.size;
             int sum = 0;
-            for (int i = 0; i < upper.size; ++i) sum += wish[static_cast<std::size_t>(upper.first + i)] - i * h;
+            for (int i = 0; i < upper.size; ++i) sum += wish[static_cast<std::size_t>(upper.first + i)] - i * pitch;
             upper.top = static_cast<int>(std::lround(static_cast<double>(sum) / upper.size));
             --blockCount;
         }
     }
     for (int b = 0; b < blockCount; ++b) {
         const Block& block = blocks[static_cast<std::size_t>(b)];
-        const int top = std::max(std::min(block.top, g_.height - 1 - block.size * h), 1);
+        const int extent = block.size * pitch - kPhaseLabelSpacing;
+        const int top = std::max(std::min(block.top, g_.height - 1 - extent), 1);
         for (int i = 0; i < block.size; ++i)
-            g_.phases[static_cast<std::size_t>(count - 1 - (block.first + i))].label.top = top + i * h;
+            g_.phases[static_cast<std::size_t>(count - 1 - (block.first + i))].label.top = top + i * pitch;
     }
 }
 

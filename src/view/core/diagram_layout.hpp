@@ -70,7 +70,8 @@ struct PiecewiseLine {
 // A horizontal line at one of the phase times, with its label ("Ti", "Td",
 // "Tr") in the margin right of the plot, or inside the plot's right end
 // when the margin is too narrow. Labels that would overlap stand stacked in
-// time order (the latest highest) as one block centred on their lines.
+// time order (the latest highest) as one block centred on their lines,
+// diagram_look::kPhaseLabelSpacing rows apart, so that no two touch.
 struct PhaseLine {
     std::string_view name;
     double time = 0;
@@ -98,6 +99,7 @@ struct DiagramGeometry {
     AxisGeometry timeAxis;      // at the plot's left edge, labelled in minutes
     AxisGeometry distanceAxis;  // at t = 0, ticks and labels where the chart has them
     PixelRect caption;          // "tempo (min)", above the time labels
+    PixelRect distanceCaption;  // "distância (m)", centred below the distance labels
     std::vector<DiagramLegendEntry> legend;
     // Water standing on the run: per pixel column the rows between the
     // advance and the earlier of the recession and the clock, neighbouring

@@ -15,6 +15,7 @@ inline constexpr int kLegendRow = 2;            // the legend row, from the diag
 inline constexpr int kLegendLeftGap = 6;        // from the plot's left edge to the first entry
 inline constexpr int kCaptionMinLeft = 5;       // "tempo (min)" stays this far from the left border
 inline constexpr int kPhaseLabelGap = 3;        // from the plot's right edge to a Ti, Td, Tr label
+inline constexpr int kPhaseLabelSpacing = 3;    // between stacked Ti, Td, Tr labels, clear of each other's strokes
 inline constexpr int kFrontWidth = 2;
 inline constexpr int kClockWidth = 2;
 
@@ -25,10 +26,12 @@ inline constexpr Rgb kClock{150, 0, 150};        // the clock: purple, used nowh
 inline constexpr Rgb kPhaseLine{0, 0, 0};        // Ti, Td and Tr: dotted black
 inline constexpr Rgb kReference{128, 128, 128};  // a kept run: grey, dashed in the diagram
 
-inline constexpr std::string_view kCaption = "tempo (min)";
+inline constexpr std::string_view kCaption = "tempo (min)";            // the time axis's title
+inline constexpr std::string_view kDistanceCaption = "distância (m)";  // the distance axis's title
 inline constexpr std::string_view kAdvanceTitle = "avanço";
 inline constexpr std::string_view kRecessionTitle = "recessão";
-inline constexpr std::string_view kWaterTitle = "água sobre o solo";
+// The shaded water: at each station, the time water has stood on it so far.
+inline constexpr std::string_view kWaterTitle = "tempo de oportunidade";
 inline constexpr std::string_view kClockTitle = "tempo atual";
 inline constexpr std::string_view kReferenceTitle = "referência";
 

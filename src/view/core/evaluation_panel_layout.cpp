@@ -2,8 +2,12 @@
 #include "view/core/evaluation_panel_layout.hpp"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
+#include <utility>
 
+#include "core/text.hpp"
 #include "view/core/chart_look.hpp"
 
 namespace tarvinel {
@@ -45,6 +49,32 @@ std::string keptCaption(const KeptFigures& kept)
     return out;
 }
 
+std::string keptTimes(const KeptFigures& kept, const NumberFormat& format)
+{
+    std::string out;
+    const std::array<std::pair<std::string_view, double>, 3> times{{{"Ti", kept.Ti}, {"Td", kept.Td}, {"Tr", kept.Tr}}};
+    for (const auto& [name, time] : times) {
+        if (!out.empty()) out += " \u00B7 ";
+        out.append(name);
+        out += ' ';
+        // A time beyond any run's would run to dozens of digits.
+        if (!std::isfinite(time) || std::fabs(time) >= 1e15) {
+            out.append(kUndefinedFigure);
+            continue;
+        }
+        std::array<char, 48> buffer{};  // holds any fixed text below 10^15
+        const char* end =
+            std::to_chars(buffer.data(), buffer.data() + buffer.size(), time, std::chars_format::fixed, 1).ptr;
+        for (const char* c = buffer.data(); c != end; ++c) {
+            if (*c == '.')
+                appendUtf8(out, format.DecimalSeparator);
+            else
+                out.push_back(*c);
+        }
+    }
+    return out;
+}
+
 std::optional<Figure> EvaluationPanelGeometry::figureAt(int x, int y) const noexcept
 {
     for (const PanelRow& row : rows)
@@ -68,10 +98,20 @@ void layoutEvaluationPanel(const EvaluationPanelContent& content, int width, int
     g.title.text = kTitle;
     measure(g.title, kPadding, titleTop, h, metrics);
     g.final = content.final;
-    g.status.text = evaluationStatus(content.final);
+    if (content.hasRun)
+        g.status.text = evaluationStatus(content.final);
+    else
+        g.status.text.clear();
     measure(g.status, g.title.box.right() + kStatusGap, titleTop, h, metrics);
+    // The caption closes the row, where it stands whether or not a run is
+    // kept; the kept run's times stand just before it.
     g.keptCaption.text = content.kept ? keptCaption(*content.kept) : std::string(kNothingKept);
     measureRight(g.keptCaption, width - kPadding, titleTop, h, metrics);
+    if (content.kept)
+        g.keptTimes.text = keptTimes(*content.kept, format);
+    else
+        g.keptTimes.text.clear();
+    measureRight(g.keptTimes, g.keptCaption.box.left - kColumnGap, titleTop, h, metrics);
 
     // The values' texts first: the value columns are as wide as the widest.
     int valueWidth = kMinValueWidth;
@@ -81,7 +121,10 @@ void layoutEvaluationPanel(const EvaluationPanelContent& content, int width, int
         PanelRow& row = g.rows[i];
         row.figure = kFigures[i];
         const FigureUnit unit = figureUnit(row.figure);
-        formatFigure(content.current[i], unit, format, row.current.text);
+        if (content.hasRun)
+            formatFigure(content.current[i], unit, format, row.current.text);
+        else
+            row.current.text.clear();
         if (content.kept)
             formatFigure(content.kept->values[i], unit, format, row.kept.text);
         else
@@ -124,7 +167,8 @@ void layoutEvaluationPanel(const EvaluationPanelContent& content, int width, int
 
 KeptFigures keptFigures(const KeptRun& kept) noexcept
 {
-    return {kept.figures.values(), kept.figures.final, modeCaption(kept.mode), kept.Clock};
+    return {kept.figures.values(), kept.figures.final, modeCaption(kept.mode), kept.Clock,
+            kept.fronts.Ti,        kept.fronts.Td,     kept.fronts.Tr};
 }
 
 EvaluationPanelContent panelContent(const EvaluationTracker& tracker)
@@ -133,6 +177,7 @@ EvaluationPanelContent panelContent(const EvaluationTracker& tracker)
     const ProfileFigures& figures = tracker.figures();
     content.current = figures.values();
     content.final = figures.final;
+    content.hasRun = tracker.canKeep();
     if (const KeptRun* kept = tracker.kept()) content.kept = keptFigures(*kept);
     return content;
 }

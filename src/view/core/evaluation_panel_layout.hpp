@@ -55,18 +55,30 @@ struct KeptFigures {
     bool final = false;
     std::string_view mode;  // "Sulco" or "Faixa"
     double clock = 0;       // min, when it was kept
+    // Its phase times, min: the inflow cut-off, the depletion, the end of
+    // the recession.
+    double Ti = 0;
+    double Td = 0;
+    double Tr = 0;
 };
 
 // What the panel shows.
 struct EvaluationPanelContent {
-    FigureValues current{};  // empty where a figure is undefined, or before the run's first tick
+    FigureValues current{};  // empty where a figure is undefined
     bool final = false;
+    // False before the run's first tick: the current column and the state
+    // of the figures are blank, for there is no run to judge yet.
+    bool hasRun = true;
     std::optional<KeptFigures> kept;
 };
 
 // What is said of a kept run: "fixada: Sulco, 54 min, final" (the clock in
 // whole minutes, as the time box shows it).
 [[nodiscard]] std::string keptCaption(const KeptFigures& kept);
+// The kept run's phase times in minutes, to a tenth with `format`'s decimal
+// separator: "Ti 29,0 · Td 39,0 · Tr 55,9" (the caption after them names
+// the unit); a time that is not finite is an em dash.
+[[nodiscard]] std::string keptTimes(const KeptFigures& kept, const NumberFormat& format);
 
 struct PanelText {
     PixelRect box;  // the text's top-left corner and its measured size
@@ -89,6 +101,7 @@ struct EvaluationPanelGeometry {
     PanelText status;  // "parcial" or "final"
     bool final = false;
     PanelText keptCaption;                    // right-aligned on the title's row: the kept run, or kNothingKept
+    PanelText keptTimes;                      // just before the caption: the kept run's Ti, Td, Tr
     std::array<PanelText, 2> currentHeaders;  // over each block's columns
     std::array<PanelText, 2> keptHeaders;     // empty texts when no run is kept
     std::array<PixelRect, 2> currentColumns;  // each block's value columns, header to last row

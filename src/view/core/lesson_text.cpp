@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "view/core/lesson_text.hpp"
 
+#include "core/conversions.hpp"
+#include "core/evaluation_text.hpp"
 #include "view/core/evaluation_panel_layout.hpp"
 
 namespace tarvinel {
@@ -73,6 +75,33 @@ std::vector<std::string> keptRunLines(const EvaluationTracker& evaluation)
     const auto typed = [kept](EditBox box) { return kept->parameterText(box); };
     lines.push_back(parameterRow(typed, 0, 4));
     lines.push_back(parameterRow(typed, 4, kParameters.size()));
+    // Its times as the boxes showed them when it was kept.
+    const auto time = [](std::string_view name, double value) {
+        return std::string(name) + " = " + FloatToStr(value) + " min";
+    };
+    lines.push_back(time("Ti", kept->fronts.Ti) + "   " + time("Td", kept->fronts.Td) + "   " +
+                    time("Tr", kept->fronts.Tr));
+    return lines;
+}
+
+std::vector<std::string> figureDefinitionLines()
+{
+    // In the order of kFigures.
+    static constexpr std::array<std::string_view, kFigureCount> kDefinitions{
+        "média de Z nas estações 1 a ⌊L⌋, em mm (estação não alcançada pela água: 0 mm)",
+        "média de Z no quarto das estações que recebeu menos água, em mm",
+        "lâmina do quarto inferior / lâmina média",
+        "1 − (média de |Z − lâmina média|) / lâmina média",
+        "média de min(Z, IRN) / IRN: a parte da lâmina requerida que ficou na zona das raízes",
+        "parte das estações com Z ≥ IRN",
+        "média de max(Z − IRN, 0), em mm: a água perdida abaixo das raízes",
+        "percolação profunda / lâmina média",
+        "média de max(IRN − Z, 0), em mm: a água que faltou",
+        "Ti / tempo que a frente de avanço leva até L",
+    };
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < kFigureCount; ++i)
+        lines.push_back(std::string(figureLabel(kFigures[i])) + ": " + std::string(kDefinitions[i]));
     return lines;
 }
 

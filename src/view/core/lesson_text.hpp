@@ -27,8 +27,14 @@ namespace tarvinel {
 [[nodiscard]] std::vector<std::string> pictureCaption(const LessonSource& source);
 
 // What the report says of a kept run: "Irrigação fixada: Faixa, 57 min,
-// final", then its parameters as they stood, in two lines. Empty when no
-// run is kept.
+// final", then its parameters as they stood, in two lines, and its times
+// as the boxes showed them ("Ti = 28,9999999999999 min   Td = ..."). Empty
+// when no run is kept.
 [[nodiscard]] std::vector<std::string> keptRunLines(const EvaluationTracker& evaluation);
+
+// What each figure of the evaluation means, one line each in the panel's
+// order: its label, then how it is formed from the infiltrated depths Z of
+// the stations 1 to floor(L) and the requirement IRN.
+[[nodiscard]] std::vector<std::string> figureDefinitionLines();
 
 }  // namespace tarvinel

@@ -74,6 +74,7 @@ void drawLegend(QPainter& p, const DiagramGeometry& g, DiagramTexts& texts)
 {
     p.setPen(Qt::black);
     texts.draw(p, g.caption, kCaption);
+    texts.draw(p, g.distanceCaption, kDistanceCaption);
     for (const DiagramLegendEntry& e : g.legend) {
         const QRect sym = toQRect(e.symbol);
         const int midY = sym.top() + sym.height() / 2;

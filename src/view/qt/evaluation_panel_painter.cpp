@@ -93,6 +93,7 @@ void EvaluationPanelPainter::paint(QPainter& p, const EvaluationPanelContent& co
     draw(g.status);
     p.setPen(kept);
     draw(g.keptCaption);
+    draw(g.keptTimes);
     for (std::size_t b = 0; b < 2; ++b) {
         p.setPen(text);
         draw(g.currentHeaders[b]);

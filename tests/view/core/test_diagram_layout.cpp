@@ -85,17 +85,23 @@ TEST_F(DiagramTest, PlotRowsAndTimeAxisAtTheWindowsSize)
     setAxes(chart, 300);
     const DiagramGeometry& g = layOut(inputAt(30));
     // The legend row (2 + 13), half a label, 3 pixels; at the bottom 4 %
-    // of 170 and the distance axis's room (1 + 5 + 2 + 13).
+    // of 170, the distance axis's room (1 + 5 + 2 + 13) and its title (13).
     EXPECT_EQ(g.plot.top, 24);
-    EXPECT_EQ(g.plot.bottom(), 142);
+    EXPECT_EQ(g.plot.bottom(), 129);
     // Tr = 53.7 min: seven labels fit, 10 min apart; the top is 60 min.
     EXPECT_EQ(g.scale, (TimeScale{60, 10}));
     ASSERT_EQ(g.timeAxis.labels.size(), 7U);
-    EXPECT_EQ(g.timeAxis.labels.front().position, 142);
+    EXPECT_EQ(g.timeAxis.labels.front().position, 129);
     EXPECT_EQ(g.timeAxis.labels.back().position, 24);
     EXPECT_EQ(g.timeAxis.labels.back().text, "60");
-    // The clock line at 30 min: halfway up the 118 rows.
-    EXPECT_EQ(g.clockRow, 83);
+    // The clock line at 30 min: halfway up the 105 rows, 76.5, a half
+    // rounded away from zero.
+    EXPECT_EQ(g.clockRow, 77);
+    // The distance axis's title, 13 wide characters, centred below its labels.
+    EXPECT_EQ(g.distanceCaption.width, 7 * 13);
+    EXPECT_EQ(g.distanceCaption.top, g.distanceAxis.labels.front().box.bottom());
+    EXPECT_LE(g.distanceCaption.bottom(), kHeight - 1);
+    EXPECT_EQ(g.distanceCaption.left, g.plot.left + (g.plot.width - 7 * 13) / 2);
 }
 
 TEST_F(DiagramTest, ColumnsLineUpWithTheChartsPlotAtAnyLabelWidthAndUnderZoom)
@@ -322,16 +328,17 @@ TEST_F(DiagramTest, PhaseLinesAreLabelledInTheMarginWithoutOverlap)
         }
     }
     EXPECT_EQ(g.phases[0].time, kFurrow.Ti);
-    // Ti, Td and Tr lie within 13 rows, less than three labels' height:
-    // the labels stand as one block, centred on their lines.
+    // Ti, Td and Tr lie within 11 rows, less than three labels' height:
+    // the labels stand as one block, centred on their lines, with
+    // kPhaseLabelSpacing rows between them.
     int rows = 0, centres = 0;
     for (const PhaseLine& p : g.phases) {
         rows += p.row;
         centres += p.label.top + p.label.height / 2;
     }
     EXPECT_NEAR(centres / 3.0, rows / 3.0, 1);
-    EXPECT_EQ(g.phases[1].label.bottom(), g.phases[0].label.top);
-    EXPECT_EQ(g.phases[2].label.bottom(), g.phases[1].label.top);
+    EXPECT_EQ(g.phases[1].label.bottom() + diagram_look::kPhaseLabelSpacing, g.phases[0].label.top);
+    EXPECT_EQ(g.phases[2].label.bottom() + diagram_look::kPhaseLabelSpacing, g.phases[1].label.top);
 
     // Far apart, each label stays centred on its own line.
     IrrigationFronts spread = kFurrow;
@@ -339,6 +346,46 @@ TEST_F(DiagramTest, PhaseLinesAreLabelledInTheMarginWithoutOverlap)
     spread.Td = 30;
     const DiagramGeometry& apart = layOut(inputAt(20, spread));
     for (const PhaseLine& p : apart.phases) EXPECT_EQ(p.label.top, p.row - 6) << p.name;
+}
+
+TEST_F(DiagramTest, PhaseLabelsNeverTouchWhereverTheTimesFall)
+{
+    // Times that crowd together anywhere on the axis, up to its very top and
+    // bottom: the labels keep kPhaseLabelSpacing rows between them, in time
+    // order, inside the picture.
+    setAxes(chart, 300);
+    struct Case {
+        const char* name;
+        double Ti, Td, Tr;
+    };
+    for (const Case& c : {
+             Case{"the defaults", 47.5035, 51.2535, 53.6672},
+             Case{"all at once", 30, 30, 30},
+             Case{"two together, one apart", 10, 40, 40.1},
+             Case{"at the bottom", 0, 0.1, 0.2},
+             Case{"at the top", 59.8, 59.9, 60},
+         }) {
+        SCOPED_TRACE(c.name);
+        IrrigationFronts run = kFurrow;
+        run.Ti = c.Ti;
+        run.Td = c.Td;
+        run.Tr = 60;  // a fixed axis of 60 min
+        DiagramInput in = inputAt(20, run);
+        in.run.Tr = c.Tr;
+        in.kept = run;  // keeps the axis's top at 60 min
+        const DiagramGeometry& g = layOut(in);
+        ASSERT_EQ(g.scale.top, 60);
+        ASSERT_EQ(g.phases.size(), 3U);
+        for (std::size_t i = 0; i < 3; ++i) {
+            const PixelRect label = g.phases[i].label;
+            EXPECT_EQ(label.height, 13);
+            EXPECT_GE(label.top, 1);
+            EXPECT_LE(label.bottom(), kHeight - 1);
+            if (i > 0) {
+                EXPECT_GE(g.phases[i - 1].label.top - label.bottom(), diagram_look::kPhaseLabelSpacing) << i;
+            }
+        }
+    }
 }
 
 TEST_F(DiagramTest, AKeptRunIsTracedWithoutWaterAndGainsALegendEntry)
@@ -417,6 +464,10 @@ TEST_F(DiagramTest, LegendAndCaptionShareTheTopRow)
         }
     }
     EXPECT_GT(g.legend.front().symbol.left, g.caption.right());
+    // The shaded water is the opportunity time, as the books call it.
+    EXPECT_EQ(g.legend[2].item, DiagramItem::Water);
+    EXPECT_EQ(g.legend[2].title, "tempo de oportunidade");
+    EXPECT_EQ(diagram_look::kCaption, "tempo (min)");
 }
 
 // --- Degenerate inputs ---------------------------------------------------------------

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -57,6 +58,9 @@ EvaluationPanelContent withKept()
     c.final = false;
     c.kept = KeptFigures{furrowAtTheEnd(), true, "Sulco", 53.75};
     c.kept->values[2] = std::nullopt;
+    c.kept->Ti = 47.5035;
+    c.kept->Td = 51.2535;
+    c.kept->Tr = 53.6672;
     return c;
 }
 
@@ -64,7 +68,7 @@ TEST(EvaluationPanelLayout, TwoBlocksOfFiveRowsInThePanelsOrderAndNothingOverlap
 {
     const EvaluationPanelGeometry g = layOut(withKept());
     const PixelRect panel{0, 0, kWidth, kHeight};
-    std::vector<PixelRect> boxes{g.title.box, g.status.box, g.keptCaption.box};
+    std::vector<PixelRect> boxes{g.title.box, g.status.box, g.keptCaption.box, g.keptTimes.box};
     for (std::size_t b = 0; b < 2; ++b) {
         boxes.push_back(g.currentHeaders[b].box);
         boxes.push_back(g.keptHeaders[b].box);
@@ -108,6 +112,11 @@ TEST(EvaluationPanelLayout, TextsInTheNumberFormatWithTheStateAndTheKeptRun)
     EXPECT_FALSE(comma.final);
     EXPECT_EQ(comma.keptCaption.text, "fixada: Sulco, 54 min, final");
     EXPECT_EQ(comma.keptCaption.box.right(), kWidth - panel_look::kPadding);
+    // The kept run's times just before its caption, to a tenth of a minute.
+    EXPECT_EQ(comma.keptTimes.text, "Ti 47,5 \u00B7 Td 51,3 \u00B7 Tr 53,7");
+    EXPECT_EQ(comma.keptTimes.box.top, comma.keptCaption.box.top);
+    EXPECT_EQ(comma.keptTimes.box.right() + panel_look::kColumnGap, comma.keptCaption.box.left);
+    EXPECT_GT(comma.keptTimes.box.left, comma.status.box.right());
     EXPECT_EQ(comma.currentHeaders[0].text, "atual");
     EXPECT_EQ(comma.keptHeaders[1].text, "fixada");
     EXPECT_EQ(comma.rows[0].current.text, "27,8 mm");
@@ -121,6 +130,29 @@ TEST(EvaluationPanelLayout, TextsInTheNumberFormatWithTheStateAndTheKeptRun)
     EXPECT_EQ(point.status.text, "final");
     EXPECT_TRUE(point.final);
     EXPECT_EQ(point.rows[2].current.text, "92.8 %");
+    EXPECT_EQ(point.keptTimes.text, "Ti 47.5 \u00B7 Td 51.3 \u00B7 Tr 53.7");
+}
+
+TEST(EvaluationPanelLayout, KeptTimesToATenthOrADash)
+{
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    struct Case {
+        double Ti, Td, Tr;
+        const char* comma;
+    };
+    for (const Case& c : {
+             Case{29, 39, 55.8889, "Ti 29,0 \u00B7 Td 39,0 \u00B7 Tr 55,9"},
+             Case{0.04, 0.05, 0.06, "Ti 0,0 \u00B7 Td 0,1 \u00B7 Tr 0,1"},  // the double of 0.05 lies above it
+             Case{1234.25, kNaN, kInf, "Ti 1234,2 \u00B7 Td \u2014 \u00B7 Tr \u2014"},  // halves to even
+             Case{1e15, -2.5, 3, "Ti \u2014 \u00B7 Td -2,5 \u00B7 Tr 3,0"},
+         }) {
+        KeptFigures kept;
+        kept.Ti = c.Ti;
+        kept.Td = c.Td;
+        kept.Tr = c.Tr;
+        EXPECT_EQ(keptTimes(kept, NumberFormat{U',', U'.'}), c.comma);
+    }
 }
 
 // Keeping a run or clearing it moves nothing: the kept column is there all
@@ -132,6 +164,7 @@ TEST(EvaluationPanelLayout, KeepingOrClearingARunMovesNothing)
     const EvaluationPanelGeometry without = layOut(none);
     const EvaluationPanelGeometry with = layOut(withKept());
     EXPECT_EQ(without.keptCaption.text, "nenhuma irrigação fixada para comparar");
+    EXPECT_TRUE(without.keptTimes.text.empty());
     EXPECT_EQ(without.keptCaption.box.right(), with.keptCaption.box.right());
     for (std::size_t b = 0; b < 2; ++b) {
         EXPECT_TRUE(without.keptHeaders[b].text.empty());
@@ -145,12 +178,37 @@ TEST(EvaluationPanelLayout, KeepingOrClearingARunMovesNothing)
     }
 }
 
-// Before the run's first tick every figure is undefined.
+// A tick that left no figure that can be formed (a run shorter than a
+// metre): every figure is undefined.
 TEST(EvaluationPanelLayout, AnEmptyEvaluationShowsDashes)
 {
     const EvaluationPanelGeometry g = layOut(EvaluationPanelContent{});
     for (const PanelRow& row : g.rows) EXPECT_EQ(row.current.text, kUndefinedFigure);
     EXPECT_EQ(g.status.text, "parcial");
+}
+
+// Before the run's first tick there is nothing to judge: no figure, no
+// dash, no state; a kept run's column and times stay, and no row moves.
+TEST(EvaluationPanelLayout, BeforeTheFirstTickTheCurrentColumnIsBlank)
+{
+    for (const bool kept : {false, true}) {
+        SCOPED_TRACE(kept);
+        EvaluationPanelContent content = withKept();
+        if (!kept) content.kept.reset();
+        EvaluationPanelContent before = content;
+        before.hasRun = false;
+        const EvaluationPanelGeometry g = layOut(before);
+        const EvaluationPanelGeometry ran = layOut(content);
+        EXPECT_TRUE(g.status.text.empty());
+        EXPECT_EQ(g.title.text, "Avaliação da irrigação:");
+        EXPECT_EQ(g.currentHeaders[0].text, "atual");
+        EXPECT_EQ(g.keptTimes.text, ran.keptTimes.text);
+        for (std::size_t i = 0; i < kFigureCount; ++i) {
+            EXPECT_TRUE(g.rows[i].current.text.empty()) << i;
+            EXPECT_EQ(g.rows[i].kept.text, ran.rows[i].kept.text) << i;
+            EXPECT_EQ(g.rows[i].label.top, ran.rows[i].label.top) << i;
+        }
+    }
 }
 
 }  // namespace
