@@ -63,12 +63,21 @@ std::optional<double> recessionArrival(const IrrigationFronts& run, double x) no
 
 std::optional<double> opportunityTime(const IrrigationFronts& run, double x, double clock, bool receding) noexcept
 {
-    const std::optional<double> advance = advanceArrival(run, x);
-    if (!advance) return std::nullopt;
-    const std::optional<double> recession = receding ? recessionArrival(run, x) : std::nullopt;
-    const double end = recession ? std::min(clock, *recession) : clock;
-    const double standing = std::max(end - *advance, 0.0);
-    if (!std::isfinite(standing)) return std::nullopt;
+    if (!advanceArrival(run, x) || !std::isfinite(clock)) return std::nullopt;
+    const bool recedes = receding && recessionArrival(run, x).has_value();
+    // As the sweep forms it: the end of the standing water less the advance,
+    // both unrounded, the difference stored; the end is the recession where
+    // it has passed x before the clock.
+    std::optional<double> standing = storedTime([&] {
+        const Real advance = AdvanceArrival(x, run.p, 1.0_r / run.r);
+        Real end = clock;
+        if (recedes) {
+            const Real recession = RecessionArrival(x, run.RecessionCoef, 1.0_r / run.RecessionExp, run.Td);
+            if (recession < end) end = recession;
+        }
+        return end - advance;
+    });
+    if (standing && *standing < 0) standing = 0.0;
     return standing;
 }
 

@@ -57,7 +57,9 @@ struct IrrigationFronts {
 [[nodiscard]] std::optional<double> recessionArrival(const IrrigationFronts& run, double x) noexcept;
 // How long water has stood on x at `clock`, min: from the advance to the
 // earlier of the clock and, once the recession has begun (`receding`), the
-// recession; 0 before the water arrives. Empty where the advance is.
+// recession; 0 before the water arrives. Formed as the sweep forms a
+// station's opportunity time, so that the depth there is the infiltration
+// of exactly this time. Empty where the advance is.
 [[nodiscard]] std::optional<double> opportunityTime(const IrrigationFronts& run, double x, double clock,
                                                     bool receding) noexcept;
 
