@@ -27,28 +27,20 @@
 #include "view/qt/diagram_widget.hpp"
 #include "view/qt/evaluation_panel_widget.hpp"
 #include "app/main_window.hpp"
-#include "support/named_child.hpp"
+#include "support/window_test.hpp"
 #include "core/number_format.hpp"
 
 namespace tarvinel {
 namespace {
 
-class EvaluationViewTest : public ::testing::Test {
+class EvaluationViewTest : public test_support::WindowTest {
 protected:
     void SetUp() override
     {
-        numberFormat().DecimalSeparator = U',';
-        numberFormat().ThousandSeparator = U'.';
-        window.create();
+        WindowTest::SetUp();
         window.show();
     }
-    void TearDown() override { numberFormat() = NumberFormat{}; }
 
-    template <class W>
-    W& find(const char* name)
-    {
-        return test_support::namedChild<W>(window, name);
-    }
     ChartWidget& chart1() { return find<ChartWidget>("Chart1"); }
     DiagramWidget& diagram() { return find<DiagramWidget>("AdvanceRecessionDiagram"); }
     EvaluationPanelWidget& panel() { return find<EvaluationPanelWidget>("EvaluationPanel"); }
@@ -59,17 +51,10 @@ protected:
         QTest::mouseClick(&find<QPushButton>("Button3"), Qt::LeftButton);
         QTest::mouseClick(&find<QPushButton>("Button1"), Qt::LeftButton);
     }
-    void ticks(int n)
-    {
-        for (int i = 0; i < n && window.timerEnabled(); ++i) window.runTick();
-    }
     // Paints the whole window as the screen would show it.
     QImage picture() { return window.grab().toImage(); }
 
-    SimulationCore core;
     Chart& chart = core.chart;
-    std::vector<std::string> reports;
-    MainWindow window{core, [this](const std::exception& e) { reports.emplace_back(e.what()); }};
 };
 
 // The additions stand in the window's empty areas, clear of every control
@@ -293,6 +278,9 @@ TEST_F(EvaluationViewTest, TheDiagramStandsOnTheChartsColumnsAlsoAfterAZoom)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     start();
     ticks(240);
+    // The waits below let the window repaint; its timer would tick on
+    // meanwhile and move the picture under the comparison.
+    window.timer().stop();
     const auto compare = [&](const char* when) {
         SCOPED_TRACE(when);
         const QImage image = picture();

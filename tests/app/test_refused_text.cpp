@@ -16,19 +16,19 @@
 #include "core/number_format.hpp"
 #include "app/refused_text.hpp"
 #include "model/session.hpp"
+#include "support/window_test.hpp"
 
 namespace tarvinel {
 namespace {
 
 using namespace std::chrono_literals;
 
-class RefusedText : public ::testing::Test {
+class RefusedText : public test_support::WindowTest {
 protected:
     void SetUp() override
     {
-        numberFormat() = NumberFormat{U',', U'.'};
+        WindowTest::SetUp();
         window.setReportPause(200ms);
-        window.create();
         window.show();
         window.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
@@ -36,7 +36,6 @@ protected:
         window.simulator().Button1Click();
         window.timer().stop();
     }
-    void TearDown() override { numberFormat() = NumberFormat{}; }
 
     QLineEdit* edit(const char* name) { return window.findChild<QLineEdit*>(name); }
     void tick() { window.runTick(); }
@@ -55,10 +54,6 @@ protected:
         }
     }
     bool tinted(QLineEdit* box) const { return box->palette().color(QPalette::Base) == RefusedBoxMarks::kTint; }
-
-    SimulationCore core;
-    std::vector<std::string> reports;
-    MainWindow window{core, [this](const std::exception& e) { reports.emplace_back(e.what()); }};
 };
 
 TEST_F(RefusedText, RetypingTheLengthDuringARunLosesNoKeystrokeAndOpensNoBox)

@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -29,7 +30,11 @@ namespace {
 
 class BatchRunnerTest : public testing::Test {
 protected:
-    void SetUp() override { numberFormat() = NumberFormat{U',', U'.'}; }
+    void SetUp() override
+    {
+        numberFormat() = NumberFormat{U',', U'.'};
+        ASSERT_TRUE(temporary.isValid());
+    }
     void TearDown() override { numberFormat() = NumberFormat{}; }
 
     // Runs the script's commands after start-up; it must parse.
@@ -41,7 +46,11 @@ protected:
         return out.str();
     }
 
+    // A folder of this test's own, removed with it.
+    [[nodiscard]] std::filesystem::path scratch() const { return temporary.path().toStdString(); }
+
     std::ostringstream out;
+    QTemporaryDir temporary;
 };
 
 QJsonObject parseObject(const std::string& line)
@@ -456,8 +465,7 @@ TEST_F(BatchRunnerTest, WithoutAWriterSaveSaysSo)
 
 TEST_F(BatchRunnerTest, RecordWritesAFrameAfterEveryTickThatRuns)
 {
-    const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "tarvinel-record" / "a" / "b";
-    std::filesystem::remove_all(folder.parent_path().parent_path());
+    const std::filesystem::path folder = scratch() / "record" / "a" / "b";
     NotingWriter writer;
     BatchRunner runner(out, &writer);
     runner.start();
@@ -476,7 +484,6 @@ TEST_F(BatchRunnerTest, RecordWritesAFrameAfterEveryTickThatRuns)
     EXPECT_EQ(frameName(123456), "frame-123456.png");
     EXPECT_NEAR(writer.calls[4].clock, 6.0 / 12, 1e-12) << "the start-up's step and five ticks";
     EXPECT_EQ(textLines(printed).size(), 1U) << "the refused k, once: " << printed;
-    std::filesystem::remove_all(folder.parent_path().parent_path());
 }
 
 TEST_F(BatchRunnerTest, AFrameThatCannotBeWrittenEndsTheRecordingWithOneLine)
@@ -485,14 +492,13 @@ TEST_F(BatchRunnerTest, AFrameThatCannotBeWrittenEndsTheRecordingWithOneLine)
     writer.failOn = "frame-00003";
     BatchRunner runner(out, &writer);
     runner.start();
-    const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "tarvinel-record-fail";
+    const std::filesystem::path folder = scratch() / "record-fail";
     const std::string printed = runScript(runner, "record " + folder.string() + "\nclick INICIAR\nwait 100\nshow");
     EXPECT_EQ(writer.calls.size(), 2U);
     const std::vector<std::string> lines = textLines(printed);
     ASSERT_EQ(lines.size(), 2U) << printed;
     EXPECT_NE(lines[0].find("\"EWriteError\""), std::string::npos);
     EXPECT_NE(lines[0].find("frame-00003.png"), std::string::npos);
-    std::filesystem::remove_all(folder);
 }
 
 TEST_F(BatchRunnerTest, AFolderThatCannotBeMadeIsOneLineAndNoRecording)
@@ -500,7 +506,7 @@ TEST_F(BatchRunnerTest, AFolderThatCannotBeMadeIsOneLineAndNoRecording)
     NotingWriter writer;
     BatchRunner runner(out, &writer);
     runner.start();
-    const std::filesystem::path file = std::filesystem::path(testing::TempDir()) / "tarvinel-plain-file";
+    const std::filesystem::path file = scratch() / "plain-file";
     {
         std::ofstream(file) << "x";
     }
@@ -510,7 +516,6 @@ TEST_F(BatchRunnerTest, AFolderThatCannotBeMadeIsOneLineAndNoRecording)
     ASSERT_EQ(lines.size(), 1U) << printed;
     EXPECT_NE(lines[0].find("\"EWriteError\""), std::string::npos);
     EXPECT_NE(lines[0].find((file / "frames").string()), std::string::npos);
-    std::filesystem::remove(file);
 }
 
 }  // namespace

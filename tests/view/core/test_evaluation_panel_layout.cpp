@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "view/core/evaluation_panel_layout.hpp"
+#include "support/fixed_metrics.hpp"
 
 #include <gtest/gtest.h>
 
@@ -12,17 +13,7 @@
 namespace tarvinel {
 namespace {
 
-// 7 pixels a character (a UTF-8 sequence counts once), 13 high.
-class FixedMetrics final : public TextMetrics {
-public:
-    [[nodiscard]] int textWidth(std::string_view utf8) const override
-    {
-        int n = 0;
-        for (const char c : utf8) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-        return 7 * n;
-    }
-    [[nodiscard]] int textHeight() const override { return 13; }
-};
+using test_support::FixedMetrics;
 
 constexpr int kWidth = 630;
 constexpr int kHeight = 135;
