@@ -179,6 +179,10 @@ TEST_F(EvaluationViewTest, KeepingAndClearingARunWritesNoFile)
     EXPECT_FALSE(diagram().input().kept);
     EXPECT_FALSE(panel().content().kept);
     for (const PanelRow& row : panel().panelGeometry().rows) EXPECT_TRUE(row.kept.text.empty());
+    // The panel lays out into the same geometry at every paint: nothing of
+    // the kept run's column may linger there.
+    for (const PanelText& header : panel().panelGeometry().keptHeaders) EXPECT_TRUE(header.text.empty());
+    EXPECT_EQ(panel().panelGeometry().keptCaption.text, "nenhuma irrigação fixada para comparar");
 
     QApplication::processEvents();
     EXPECT_EQ(filesUnder(home.path()), QStringList());

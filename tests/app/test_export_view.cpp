@@ -140,6 +140,21 @@ TEST_F(ExportViewTest, EachButtonAsksForItsFileAndWritesIt)
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), before) << "a cancelled dialog writes nothing";
 }
 
+// EXPORTAR DADOS writes the data whatever the name: a name with a picture's
+// extension gets ".csv" after it, and no picture is written.
+TEST_F(ExportViewTest, ExportingDataToAPicturesNameWritesCsv)
+{
+    start();
+    ticks(300);
+    answer = file("x.png");
+    QTest::mouseClick(&find<QPushButton>("ExportDataButton"), Qt::LeftButton);
+    EXPECT_TRUE(failures.empty());
+    EXPECT_FALSE(QFile::exists(file("x.png")));
+    QFile csv(file("x.png.csv"));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    EXPECT_EQ(csv.readAll().toStdString(), profileCsv(core.state, core.chart.Series2, numberFormat()));
+}
+
 // Exporting changes nothing of the run: the state, the chart and the boxes
 // go on as if nothing had been written.
 TEST_F(ExportViewTest, ExportingLeavesTheRunAsItWas)

@@ -454,6 +454,24 @@ TEST_F(BatchRunnerTest, AKeptRunGoesIntoWhatIsSaved)
     EXPECT_EQ(writer.calls[2].keptClock, std::nullopt);
 }
 
+// FIXAR while a run is kept keeps the run shown in its place.
+TEST_F(BatchRunnerTest, KeepingAgainReplacesTheKeptRun)
+{
+    NotingWriter writer;
+    BatchRunner runner(out, &writer);
+    runner.start();
+    EXPECT_EQ(runScript(runner,
+                        "click Faixa\nclick INICIAR\nwait 1000000\nclick FIXAR PARA COMPARAR\nsave a.png\n"
+                        "click Sulco\nclick NOVA SIMULAÇÃO\nclick INICIAR\nwait 24\n"
+                        "click FIXAR PARA COMPARAR\nsave b.png"),
+              "");
+    ASSERT_EQ(writer.calls.size(), 2U);
+    ASSERT_TRUE(writer.calls[0].keptClock.has_value());
+    EXPECT_GT(*writer.calls[0].keptClock, 50) << "the border strip at its end";
+    ASSERT_TRUE(writer.calls[1].keptClock.has_value());
+    EXPECT_NEAR(*writer.calls[1].keptClock, 2, 1e-12) << "the furrow 24 ticks after the reset";
+}
+
 TEST_F(BatchRunnerTest, WithoutAWriterSaveSaysSo)
 {
     BatchRunner runner(out);

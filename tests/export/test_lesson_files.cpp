@@ -3,16 +3,23 @@
 // the simulation shows, and a file that cannot be written leaves nothing.
 #include "export/lesson_files.hpp"
 
+#include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTime>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "model/evaluation_tracker.hpp"
 #include "export/lesson_picture.hpp"
@@ -43,6 +50,19 @@ protected:
             evaluation.afterTick(session.state, session.chart, session.form);
         }
     }
+    // Ticks while the timer is on, as the window's timer would, to the end of the run.
+    void runToTheEnd()
+    {
+        while (session.form.timerEnabled()) ticks(1);
+    }
+    // "Sulco" or "Faixa", then NOVA SIMULAÇÃO and INICIAR.
+    void newRun(Irrigation mode)
+    {
+        session.form.checkModeButton(mode);
+        session.simulator.Button3Click();
+        evaluation.afterReset();
+        session.simulator.Button1Click();
+    }
     [[nodiscard]] LessonSource source() const { return {session.state, session.chart, session.form, evaluation}; }
     [[nodiscard]] std::string path(const char* name) const
     {
@@ -61,6 +81,54 @@ QByteArray readAll(const std::string& file)
     QFile f(QString::fromStdString(file));
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << file;
     return f.readAll();
+}
+
+// The texts of an SVG, one for each <text> element, and its root's viewBox.
+struct SvgTexts {
+    std::vector<std::string> texts;
+    QString viewBox;
+    [[nodiscard]] bool has(const std::string& text) const
+    {
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    }
+    [[nodiscard]] bool hasStartingWith(const std::string& start, const std::string& end) const
+    {
+        return std::any_of(texts.begin(), texts.end(), [&](const std::string& t) {
+            return t.size() >= start.size() + end.size() && t.starts_with(start) && t.ends_with(end);
+        });
+    }
+};
+
+SvgTexts readSvg(const std::string& file)
+{
+    SvgTexts svg;
+    QFile f(QString::fromStdString(file));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << file;
+    QXmlStreamReader xml(&f);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+        if (xml.name() == QLatin1String("svg") && svg.viewBox.isNull())
+            svg.viewBox = xml.attributes().value(QLatin1String("viewBox")).toString();
+        if (xml.name() == QLatin1String("text")) svg.texts.push_back(xml.readElementText().toStdString());
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    return svg;
+}
+
+// The text of a PDF as pdftotext reads it, every run of white space one
+// space. The font's ligatures ("fi" as one glyph) come back as their own
+// characters; a reader's search treats them as the letters.
+std::string pdfText(const std::string& file)
+{
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"),
+                    {QStringLiteral("-layout"), QString::fromStdString(file), QStringLiteral("-")});
+    EXPECT_TRUE(pdftotext.waitForFinished(30000));
+    EXPECT_EQ(pdftotext.exitCode(), 0) << pdftotext.readAllStandardError().toStdString();
+    return QString::fromUtf8(pdftotext.readAllStandardOutput())
+        .normalized(QString::NormalizationForm_KC)
+        .simplified()
+        .toStdString();
 }
 
 TEST_F(LessonFilesTest, ThePngIsThePictureAtTheWindowsSize)
@@ -137,6 +205,131 @@ TEST_F(LessonFilesTest, TheReportsTextHoldsTheModeParametersAndTimesAsTheBoxesSh
          }) {
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
     }
+}
+
+// Each run named by its own mode, and each run's figures said "final" only
+// when that run had ended: the current run's in the picture's caption, the
+// panel's title and the report's mode line, the kept run's in the panel and
+// the report's lines of what was kept.
+TEST_F(LessonFilesTest, EachRunIsNamedByItsModeAndSaysWhetherItHasEnded)
+{
+    struct Case {
+        Irrigation kept;
+        bool keptEnded;
+        Irrigation current;
+        bool currentEnded;
+    };
+    const std::array<Case, 2> cases{{
+        {Irrigation::Border, true, Irrigation::Furrow, false},
+        {Irrigation::Furrow, false, Irrigation::Border, true},
+    }};
+    const auto name = [](Irrigation mode) { return std::string(mode == Irrigation::Furrow ? "Sulco" : "Faixa"); };
+    const auto status = [](bool ended) { return std::string(ended ? "final" : "parcial"); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("kept " + name(c.kept) + ", then " + name(c.current));
+        evaluation.clearKept();
+        newRun(c.kept);
+        if (c.keptEnded)
+            runToTheEnd();
+        else
+            ticks(120);
+        evaluation.keep();
+        newRun(c.current);
+        if (c.currentEnded)
+            runToTheEnd();
+        else
+            ticks(120);
+        write(path("aula.svg"), ExportFormat::Svg);
+        write(path("aula.pdf"), ExportFormat::Pdf);
+
+        const SvgTexts svg = readSvg(path("aula.svg"));
+        EXPECT_TRUE(svg.has("Tarvinel \u2014 " + name(c.current)));
+        EXPECT_TRUE(svg.has(status(c.currentEnded))) << "the panel's title";
+        EXPECT_FALSE(svg.has(status(!c.currentEnded)));
+        EXPECT_TRUE(svg.hasStartingWith("fixada: " + name(c.kept) + ", ", " min, " + status(c.keptEnded)));
+
+        const std::string report = pdfText(path("aula.pdf"));
+        EXPECT_NE(report.find("Modo: " + name(c.current)), std::string::npos) << report;
+        EXPECT_NE(report.find("Avaliação da irrigação: " + status(c.currentEnded)), std::string::npos) << report;
+        const std::size_t kept = report.find("Irrigação fixada: " + name(c.kept) + ", ");
+        ASSERT_NE(kept, std::string::npos) << report;
+        EXPECT_NE(report.find(" min, " + status(c.keptEnded) + " k = ", kept), std::string::npos) << report;
+    }
+}
+
+// The picture's corner says what it shows, as the boxes hold it, line by
+// line from the top left: the mode, the parameters in two lines, the clock
+// and the three phase times.
+TEST_F(LessonFilesTest, ThePicturesCaptionNamesTheModeTheParametersAndTheTimes)
+{
+    session.form.setText(kBoxIRN, "30");
+    session.form.setText(kBoxL, "250");
+    ticks(60);
+    write(path("aula.svg"), ExportFormat::Svg);
+    write(path("aula.png"), ExportFormat::Png);
+    const std::array<std::string, 7> caption{
+        "Tarvinel \u2014 Sulco",
+        "k = 5,5 mm/min^a   a = 0,2   TIE = 0,348 mm/min   p = 29 m/min^r",
+        "r = 0,87   L = 250 m   IRN = 30 mm   v = 100 %",
+        "tempo = " + session.form.text(kBoxTempo) + " min",
+        "Ti = " + session.form.text(kBoxTi) + " min",
+        "Td = " + session.form.text(kBoxTd) + " min",
+        "Tr = " + session.form.text(kBoxTr) + " min",
+    };
+    const SvgTexts svg = readSvg(path("aula.svg"));
+    for (const std::string& line : caption) EXPECT_TRUE(svg.has(line)) << line;
+    EXPECT_EQ(svg.viewBox, QStringLiteral("0 0 1023 710")) << "the picture's own pixels, whatever the page size";
+
+    // In the picture's corner, left of the panel: a line of dark text every
+    // 16 pixels from the top, and nothing below the seventh.
+    const QImage png(QString::fromStdString(path("aula.png")));
+    const auto darkIn = [&png](int top, int height) {
+        int n = 0;
+        for (int y = top; y < top + height; ++y)
+            for (int x = 0; x < LessonPicture::inPicture(lesson_places::kPanel).x(); ++x)
+                n += qGray(png.pixel(x, y)) < 100;
+        return n;
+    };
+    for (int line = 0; line < 7; ++line) EXPECT_GT(darkIn(4 + 16 * line, 16), 20) << "caption line " << line;
+    EXPECT_EQ(darkIn(4 + 16 * 7, LessonPicture::inPicture(lesson_places::kChart).y() - 4 - 16 * 7), 0);
+}
+
+// What the report says of a kept run are its own parameters as they stood
+// when it was kept, not the boxes' texts now.
+TEST_F(LessonFilesTest, TheReportsKeptRunLinesAreItsOwnParameters)
+{
+    session.form.setText(kBoxP, "20");
+    ticks(119);  // 10 minutes: the start-up's step and 119 of 1/12 min
+    evaluation.keep();
+    session.form.setText(kBoxP, "29");
+    session.form.setText(kBoxV, "50");
+    ticks(12);
+    write(path("aula.pdf"), ExportFormat::Pdf);
+    const std::string report = pdfText(path("aula.pdf"));
+    EXPECT_NE(report.find("p = 29 m/min^r"), std::string::npos) << report;
+    EXPECT_NE(report.find("Irrigação fixada: Sulco, 10 min, parcial "
+                          "k = 5,5 mm/min^a a = 0,2 TIE = 0,348 mm/min p = 20 m/min^r "
+                          "r = 0,87 L = 300 m IRN = 25 mm v = 100 %"),
+              std::string::npos)
+        << report;
+}
+
+// The report's date: day, month, year and the time to the minute, now.
+TEST(ReportDate, IsTodayDayFirstAndTheTimeToTheMinute)
+{
+    const QDateTime before = QDateTime::currentDateTime();
+    const QString date = reportDate();
+    const QDateTime after = QDateTime::currentDateTime();
+    ASSERT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d$")).match(date).hasMatch())
+        << date.toStdString();
+    // Read back by hand: dd/MM/yyyy HH:mm.
+    const QDate day(date.mid(6, 4).toInt(), date.mid(3, 2).toInt(), date.mid(0, 2).toInt());
+    const QTime time(date.mid(11, 2).toInt(), date.mid(14, 2).toInt());
+    const QDateTime read(day, time);
+    ASSERT_TRUE(read.isValid()) << date.toStdString();
+    EXPECT_GE(read.secsTo(after), 0) << date.toStdString();
+    EXPECT_LT(read.secsTo(before), 60) << date.toStdString();
+    EXPECT_GE(read.secsTo(before), -60) << date.toStdString();
 }
 
 TEST_F(LessonFilesTest, TheCsvIsTheProfileTable)
