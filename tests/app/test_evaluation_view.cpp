@@ -219,6 +219,28 @@ TEST_F(EvaluationViewTest, ANewRunStartsEmptyBesideTheKeptOne)
     EXPECT_EQ(panel().panelGeometry().keptCaption.text, "fixada: Sulco, 54 min, final");
 }
 
+// A border strip run to its end and kept: the panel says "final" while it
+// is the current run, and names it "Faixa", "final" once kept beside a
+// furrow that has only begun.
+TEST_F(EvaluationViewTest, TheKeptBorderStripIsNamedAndFinalInThePanel)
+{
+    find<QRadioButton>("RadioButton2").click();
+    start();
+    ticks(2000);
+    ASSERT_FALSE(window.timerEnabled()) << "the run has ended";
+    picture();
+    EXPECT_EQ(panel().panelGeometry().status.text, "final");
+    QTest::mouseClick(&keepButton(), Qt::LeftButton);
+    find<QRadioButton>("RadioButton1").click();
+    start();
+    ticks(12);
+    picture();
+    EXPECT_EQ(panel().panelGeometry().status.text, "parcial");
+    const std::string caption = panel().panelGeometry().keptCaption.text;
+    EXPECT_TRUE(caption.starts_with("fixada: Faixa, ")) << caption;
+    EXPECT_TRUE(caption.ends_with(" min, final")) << caption;
+}
+
 // After a failing tick the chart shows what that tick left, while the
 // diagram and the panel keep the last good tick's picture.
 TEST_F(EvaluationViewTest, FailingTicksLeaveTheLastGoodPicture)
