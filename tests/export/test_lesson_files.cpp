@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <array>
 #include <set>
 #include <string>
@@ -312,6 +313,98 @@ TEST_F(LessonFilesTest, TheReportsKeptRunLinesAreItsOwnParameters)
                           "r = 0,87 L = 300 m IRN = 25 mm v = 100 %"),
               std::string::npos)
         << report;
+}
+
+// A colour clear of black, white and grey: a series, a front, the water, the clock.
+bool chromatic(QRgb c)
+{
+    const int high = std::max({qRed(c), qGreen(c), qBlue(c)});
+    const int low = std::min({qRed(c), qGreen(c), qBlue(c)});
+    return high - low > 60;
+}
+
+// The share of the coloured pixels of `area` in `picture` that `page` has
+// too, in the same colour, at `at` plus the pixel's place in the area, give
+// or take a pixel.
+double colouredAlike(const QImage& picture, QRect area, const QImage& page, QPoint at)
+{
+    int coloured = 0;
+    int alike = 0;
+    for (int y = 0; y < area.height(); ++y) {
+        for (int x = 0; x < area.width(); ++x) {
+            const QRgb c = picture.pixel(area.left() + x, area.top() + y);
+            if (!chromatic(c)) continue;
+            ++coloured;
+            bool found = false;
+            for (int dy = -1; dy <= 1 && !found; ++dy) {
+                for (int dx = -1; dx <= 1 && !found; ++dx) {
+                    const QPoint q = at + QPoint(x + dx, y + dy);
+                    if (!page.rect().contains(q)) continue;
+                    const QRgb d = page.pixel(q);
+                    found =
+                        std::abs(qRed(c) - qRed(d)) + std::abs(qGreen(c) - qGreen(d)) + std::abs(qBlue(c) - qBlue(d)) <
+                        60;
+                }
+            }
+            alike += found;
+        }
+    }
+    EXPECT_GT(coloured, 1000) << "too few coloured pixels to compare";
+    return coloured == 0 ? 0 : static_cast<double>(alike) / coloured;
+}
+
+// The report's chart with the diagram below it is the picture's, at three
+// quarters of the window's size: the page is laid out in units of 1/96 inch,
+// so rendered at 128 dots an inch a window pixel is one dot, and the two
+// stand at their window sizes, the diagram's top 400 dots below the chart's
+// as in the window, every coloured pixel where the picture has it.
+TEST_F(LessonFilesTest, TheReportsChartAndDiagramAreThePicturesAtTheirPlaces)
+{
+    ticks(400);  // 33 minutes: water, both fronts and the clock in the diagram
+    write(path("aula.pdf"), ExportFormat::Pdf);
+    write(path("aula.png"), ExportFormat::Png);
+    QProcess pdftoppm;
+    pdftoppm.start(
+        QStringLiteral("pdftoppm"),
+        {QStringLiteral("-r"), QStringLiteral("128"), QStringLiteral("-aa"), QStringLiteral("no"),
+         QStringLiteral("-aaVector"), QStringLiteral("no"), QStringLiteral("-png"), QStringLiteral("-singlefile"),
+         QString::fromStdString(path("aula.pdf")), QString::fromStdString(path("page"))});
+    ASSERT_TRUE(pdftoppm.waitForFinished(30000));
+    ASSERT_EQ(pdftoppm.exitCode(), 0) << pdftoppm.readAllStandardError().toStdString();
+    const QImage page = QImage(QString::fromStdString(path("page.png"))).convertToFormat(QImage::Format_RGB32);
+    const QImage picture = QImage(QString::fromStdString(path("aula.png"))).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(page.isNull());
+
+    // The frames' top and bottom borders: rows with a dark run of at least
+    // 940 dots, where each run begins.
+    std::vector<QPoint> borders;
+    for (int y = 0; y < page.height(); ++y) {
+        int run = 0;
+        for (int x = 0; x < page.width(); ++x) {
+            run = qGray(page.pixel(x, y)) < 80 ? run + 1 : 0;
+            if (run == 940) {
+                borders.emplace_back(x - 939, y);
+                break;
+            }
+        }
+    }
+    ASSERT_GE(borders.size(), 4U);
+    const QPoint chart = borders[0];
+    const int diagramTop = lesson_places::kDiagram.top() - lesson_places::kChart.top();  // 400
+    for (const int row : {389, diagramTop, diagramTop + 169}) {
+        const bool found = std::any_of(borders.begin(), borders.end(), [&](QPoint b) {
+            return std::abs(b.y() - (chart.y() + row)) <= 1 && std::abs(b.x() - chart.x()) <= 1;
+        });
+        EXPECT_TRUE(found) << "no frame border " << row << " dots below the chart's top";
+    }
+    EXPECT_GT(
+        colouredAlike(picture, QRect(LessonPicture::inPicture(lesson_places::kChart), lesson_places::kChart.size()),
+                      page, chart),
+        0.9);
+    EXPECT_GT(
+        colouredAlike(picture, QRect(LessonPicture::inPicture(lesson_places::kDiagram), lesson_places::kDiagram.size()),
+                      page, chart + QPoint(0, diagramTop)),
+        0.9);
 }
 
 // The report's date: day, month, year and the time to the minute, now.
