@@ -58,8 +58,7 @@ void LessonReport::paint(QPagedPaintDevice& device, const LessonSource& source, 
     body.setPixelSize(12);
     QFont small = font;
     small.setPixelSize(11);
-    QFont pictureFont = font;
-    pictureFont.setPixelSize(kPictureFontPixels);
+    const QFont pictureFont = reportPictureFont(font);
 
     painter.setFont(title);
     painter.drawText(QRect(kMargin, y, width, 28), Qt::AlignLeft | Qt::AlignVCenter,
@@ -122,6 +121,13 @@ void LessonReport::paint(QPagedPaintDevice& device, const LessonSource& source, 
         painter.drawText(QRect(kMargin, y, width, kSmallLine), Qt::AlignLeft | Qt::AlignVCenter, toQString(line));
         y += kSmallLine;
     }
+}
+
+QFont reportPictureFont(const QFont& font)
+{
+    QFont larger = font;
+    larger.setPixelSize(kPictureFontPixels);
+    return larger;
 }
 
 }  // namespace tarvinel

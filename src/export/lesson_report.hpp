@@ -8,13 +8,13 @@
 // sharp and its text can be searched and copied.
 #pragma once
 
+#include <QFont>
 #include <QString>
 
 #include "export/lesson_picture.hpp"
 #include "model/lesson_source.hpp"
 
 class QPagedPaintDevice;
-class QFont;
 
 namespace tarvinel {
 
@@ -31,6 +31,10 @@ public:
 private:
     LessonPicture picture_;
 };
+
+// The font the report draws the chart and the diagram in: the window's, at
+// a size that prints at no less than 7 pt at the page's scale.
+[[nodiscard]] QFont reportPictureFont(const QFont& font);
 
 // The date and time now, as the report prints them: "13/12/2026 14:05".
 [[nodiscard]] QString reportDate();

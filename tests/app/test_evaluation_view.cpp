@@ -27,28 +27,20 @@
 #include "view/qt/diagram_widget.hpp"
 #include "view/qt/evaluation_panel_widget.hpp"
 #include "app/main_window.hpp"
-#include "support/named_child.hpp"
+#include "support/window_test.hpp"
 #include "core/number_format.hpp"
 
 namespace tarvinel {
 namespace {
 
-class EvaluationViewTest : public ::testing::Test {
+class EvaluationViewTest : public test_support::WindowTest {
 protected:
     void SetUp() override
     {
-        numberFormat().DecimalSeparator = U',';
-        numberFormat().ThousandSeparator = U'.';
-        window.create();
+        WindowTest::SetUp();
         window.show();
     }
-    void TearDown() override { numberFormat() = NumberFormat{}; }
 
-    template <class W>
-    W& find(const char* name)
-    {
-        return test_support::namedChild<W>(window, name);
-    }
     ChartWidget& chart1() { return find<ChartWidget>("Chart1"); }
     DiagramWidget& diagram() { return find<DiagramWidget>("AdvanceRecessionDiagram"); }
     EvaluationPanelWidget& panel() { return find<EvaluationPanelWidget>("EvaluationPanel"); }
@@ -59,17 +51,10 @@ protected:
         QTest::mouseClick(&find<QPushButton>("Button3"), Qt::LeftButton);
         QTest::mouseClick(&find<QPushButton>("Button1"), Qt::LeftButton);
     }
-    void ticks(int n)
-    {
-        for (int i = 0; i < n && window.timerEnabled(); ++i) window.runTick();
-    }
     // Paints the whole window as the screen would show it.
     QImage picture() { return window.grab().toImage(); }
 
-    SimulationCore core;
     Chart& chart = core.chart;
-    std::vector<std::string> reports;
-    MainWindow window{core, [this](const std::exception& e) { reports.emplace_back(e.what()); }};
 };
 
 // The additions stand in the window's empty areas, clear of every control
@@ -194,6 +179,10 @@ TEST_F(EvaluationViewTest, KeepingAndClearingARunWritesNoFile)
     EXPECT_FALSE(diagram().input().kept);
     EXPECT_FALSE(panel().content().kept);
     for (const PanelRow& row : panel().panelGeometry().rows) EXPECT_TRUE(row.kept.text.empty());
+    // The panel lays out into the same geometry at every paint: nothing of
+    // the kept run's column may linger there.
+    for (const PanelText& header : panel().panelGeometry().keptHeaders) EXPECT_TRUE(header.text.empty());
+    EXPECT_EQ(panel().panelGeometry().keptCaption.text, "nenhuma irrigação fixada para comparar");
 
     QApplication::processEvents();
     EXPECT_EQ(filesUnder(home.path()), QStringList());
@@ -228,6 +217,28 @@ TEST_F(EvaluationViewTest, ANewRunStartsEmptyBesideTheKeptOne)
     EXPECT_TRUE(panel().content().current[0]);
     picture();
     EXPECT_EQ(panel().panelGeometry().keptCaption.text, "fixada: Sulco, 54 min, final");
+}
+
+// A border strip run to its end and kept: the panel says "final" while it
+// is the current run, and names it "Faixa", "final" once kept beside a
+// furrow that has only begun.
+TEST_F(EvaluationViewTest, TheKeptBorderStripIsNamedAndFinalInThePanel)
+{
+    find<QRadioButton>("RadioButton2").click();
+    start();
+    ticks(2000);
+    ASSERT_FALSE(window.timerEnabled()) << "the run has ended";
+    picture();
+    EXPECT_EQ(panel().panelGeometry().status.text, "final");
+    QTest::mouseClick(&keepButton(), Qt::LeftButton);
+    find<QRadioButton>("RadioButton1").click();
+    start();
+    ticks(12);
+    picture();
+    EXPECT_EQ(panel().panelGeometry().status.text, "parcial");
+    const std::string caption = panel().panelGeometry().keptCaption.text;
+    EXPECT_TRUE(caption.starts_with("fixada: Faixa, ")) << caption;
+    EXPECT_TRUE(caption.ends_with(" min, final")) << caption;
 }
 
 // After a failing tick the chart shows what that tick left, while the
@@ -293,6 +304,9 @@ TEST_F(EvaluationViewTest, TheDiagramStandsOnTheChartsColumnsAlsoAfterAZoom)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     start();
     ticks(240);
+    // The waits below let the window repaint; its timer would tick on
+    // meanwhile and move the picture under the comparison.
+    window.timer().stop();
     const auto compare = [&](const char* when) {
         SCOPED_TRACE(when);
         const QImage image = picture();

@@ -29,7 +29,7 @@
 #include "view/qt/evaluation_panel_widget.hpp"
 #include "export/lesson_picture.hpp"
 #include "app/main_window.hpp"
-#include "support/named_child.hpp"
+#include "support/window_test.hpp"
 #include "core/number_format.hpp"
 #include "model/profile_table.hpp"
 #include "view/qt/window_font.hpp"
@@ -38,34 +38,22 @@
 namespace tarvinel {
 namespace {
 
-class ExportViewTest : public ::testing::Test {
+class ExportViewTest : public test_support::WindowTest {
 protected:
     static void SetUpTestSuite() { QApplication::setFont(windowFont()); }
 
     void SetUp() override
     {
-        numberFormat() = NumberFormat{U',', U'.'};
+        WindowTest::SetUp();
         ASSERT_TRUE(folder.isValid());
-        window.create();
         exporter().setFileChooser([this](ExportView::Kind kind, const QString& suggestion) {
             asked.push_back({kind, suggestion});
             return answer;
         });
         exporter().setFailureReporter([this](const QString& message) { failures.push_back(message); });
     }
-    void TearDown() override { numberFormat() = NumberFormat{}; }
-
-    template <class W>
-    W& find(const char* name)
-    {
-        return test_support::namedChild<W>(window, name);
-    }
     ExportView& exporter() { return window.exportView(); }
     void start() { QTest::mouseClick(&find<QPushButton>("Button1"), Qt::LeftButton); }
-    void ticks(int n)
-    {
-        for (int i = 0; i < n && window.timerEnabled(); ++i) window.runTick();
-    }
     QString file(const char* name) const { return folder.filePath(QString::fromUtf8(name)); }
 
     struct Asked {
@@ -76,9 +64,6 @@ protected:
     QString answer;  // what the file dialog answers
     std::vector<Asked> asked;
     std::vector<QString> failures;
-    SimulationCore core;
-    std::vector<std::string> reports;
-    MainWindow window{core, [this](const std::exception& e) { reports.emplace_back(e.what()); }};
 };
 
 // The three buttons stand below the button that keeps a run, clear of
@@ -156,6 +141,21 @@ TEST_F(ExportViewTest, EachButtonAsksForItsFileAndWritesIt)
     answer.clear();
     QTest::mouseClick(&find<QPushButton>("SaveImageButton"), Qt::LeftButton);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), before) << "a cancelled dialog writes nothing";
+}
+
+// EXPORTAR DADOS writes the data whatever the name: a name with a picture's
+// extension gets ".csv" after it, and no picture is written.
+TEST_F(ExportViewTest, ExportingDataToAPicturesNameWritesCsv)
+{
+    start();
+    ticks(300);
+    answer = file("x.png");
+    QTest::mouseClick(&find<QPushButton>("ExportDataButton"), Qt::LeftButton);
+    EXPECT_TRUE(failures.empty());
+    EXPECT_FALSE(QFile::exists(file("x.png")));
+    QFile csv(file("x.png.csv"));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    EXPECT_EQ(csv.readAll().toStdString(), profileCsv(core.state, profileOf(core.chart), numberFormat()));
 }
 
 // Exporting changes nothing of the run: the state, the chart and the boxes

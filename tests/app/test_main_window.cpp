@@ -17,21 +17,20 @@
 #include "view/qt/chart_widget.hpp"
 #include "view/qt/error_box.hpp"
 #include "core/number_format.hpp"
+#include "support/window_test.hpp"
 
 namespace tarvinel {
 namespace {
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public test_support::WindowTest {
 protected:
     void SetUp() override
     {
-        numberFormat().DecimalSeparator = U',';
-        numberFormat().ThousandSeparator = U'.';
-        window.create();
+        WindowTest::SetUp();
         window.show();
     }
-    void TearDown() override { numberFormat() = NumberFormat{}; }
 
+    // A control by its name, or null with a failure.
     template <class W>
     W* find(const char* name)
     {
@@ -40,16 +39,9 @@ protected:
         return widget;
     }
     QLineEdit* edit(const char* name) { return find<QLineEdit>(name); }
-    void ticks(int n)
-    {
-        for (int i = 0; i < n && window.timerEnabled(); ++i) window.runTick();
-    }
 
-    SimulationCore core;
     SimState& state = core.state;
     Chart& chart = core.chart;
-    std::vector<std::string> reports;
-    MainWindow window{core, [this](const std::exception& e) { reports.emplace_back(e.what()); }};
 };
 
 TEST_F(MainWindowTest, LayoutOfEveryControl)

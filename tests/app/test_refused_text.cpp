@@ -19,19 +19,19 @@
 #include "core/number_format.hpp"
 #include "app/refused_text.hpp"
 #include "model/session.hpp"
+#include "support/window_test.hpp"
 
 namespace tarvinel {
 namespace {
 
 using namespace std::chrono_literals;
 
-class RefusedText : public ::testing::Test {
+class RefusedText : public test_support::WindowTest {
 protected:
     void SetUp() override
     {
-        numberFormat() = NumberFormat{U',', U'.'};
+        WindowTest::SetUp();
         window.setReportPause(200ms);
-        window.create();
         window.show();
         window.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
@@ -39,7 +39,6 @@ protected:
         window.simulator().Button1Click();
         window.timer().stop();
     }
-    void TearDown() override { numberFormat() = NumberFormat{}; }
 
     QLineEdit* edit(const char* name) { return window.findChild<QLineEdit*>(name); }
     void tick() { window.runTick(); }
@@ -58,10 +57,6 @@ protected:
         }
     }
     bool tinted(QLineEdit* box) const { return box->palette().color(QPalette::Base) == RefusedBoxMarks::kTint; }
-
-    SimulationCore core;
-    std::vector<std::string> reports;
-    MainWindow window{core, [this](const std::exception& e) { reports.emplace_back(e.what()); }};
 };
 
 TEST_F(RefusedText, RetypingTheLengthDuringARunLosesNoKeystrokeAndOpensNoBox)
@@ -126,6 +121,64 @@ TEST_F(RefusedText, AnEmptyBoxIsReportedOnceWhenTheTypingStops)
         for (int i = 0; i < 5; ++i) tick();
         EXPECT_EQ(reports.size(), 1U);
         EXPECT_TRUE(tinted(length));
+    }
+}
+
+// While a run goes on with the text still refused, the held report comes
+// a pause after the last keystroke: the ticks that keep failing at the box
+// do not start the pause again.
+TEST_F(RefusedText, TheHeldReportComesWhileTheTicksGoOnFailing)
+{
+    QLineEdit* length = edit("Edit2");
+    length->setFocus();
+    length->selectAll();
+    key(length, Qt::Key_Delete);
+    ASSERT_TRUE(reports.empty());
+    // A tick every 50 ms for 0.6 s, three times the pause of 200 ms.
+    for (int i = 0; i < 12; ++i) {
+        QTest::qWait(50);
+        tick();
+    }
+    ASSERT_EQ(reports.size(), 1U);
+    EXPECT_EQ(reports[0], "'' is not a valid floating point value");
+}
+
+// What starts the pause again: a keystroke, in the box held or in any other
+// parameter box (the user is still typing), and nothing else -- not the
+// same failure again.
+TEST_F(RefusedText, OnlyAKeystrokePostponesTheReport)
+{
+    QLineEdit* held = edit("Edit2");
+    QLineEdit* other = edit("Edit4");
+    struct Case {
+        const char* name;
+        std::function<void(ReportHoldBack& holdBack, const Error& error)> every50ms;
+        bool reported;  // within 0.6 s, three pauses of 200 ms
+    };
+    const std::array<Case, 3> cases{{
+        // (Once reported, the window holds the same failure no more.)
+        {"the tick fails again at the box",
+         [held](ReportHoldBack& h, const Error& e) {
+             if (h.holding()) h.hold(e, held);
+         },
+         true},
+        {"a keystroke in another box", [other](ReportHoldBack& h, const Error&) { h.typed(other); }, false},
+        {"a keystroke in the box held", [held](ReportHoldBack& h, const Error&) { h.typed(held); }, false},
+    }};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int shown = 0;
+        ReportHoldBack holdBack([&shown](const Error&, const QLineEdit*) { ++shown; });
+        holdBack.setPause(200ms);
+        const Error error(ErrorKind::EConvertError, "'' is not a valid floating point value");
+        holdBack.typed(held);  // the keystroke that made the text refused
+        holdBack.hold(error, held);
+        for (int i = 0; i < 12; ++i) {
+            QTest::qWait(50);
+            c.every50ms(holdBack, error);
+        }
+        EXPECT_EQ(shown, c.reported ? 1 : 0);
+        EXPECT_EQ(holdBack.holding(), !c.reported);
     }
 }
 

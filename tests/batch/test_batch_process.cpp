@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -55,11 +56,13 @@ void writeFile(const std::string& path, const std::string& text) { std::ofstream
 
 class BatchProcess : public testing::Test {
 protected:
-    // A file for this test, in the test's temporary directory.
-    std::string file(const std::string& suffix) const
+    void SetUp() override { ASSERT_TRUE(folder.isValid()); }
+
+    // A file for this test, in a folder of its own that goes with it: two
+    // users of one machine, or two runs at once, never share a name.
+    std::string file(const std::string& name) const
     {
-        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        return testing::TempDir() + "tarvinel_batch_" + info->name() + "_" + suffix;
+        return folder.filePath(QString::fromStdString(name)).toStdString();
     }
 
     // The script on standard input, or named on the command line when
@@ -96,6 +99,8 @@ protected:
         result.err = readFile(errPath);
         return result;
     }
+
+    QTemporaryDir folder;
 };
 
 QJsonObject parseObject(const std::string& line)

@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -29,7 +30,11 @@ namespace {
 
 class BatchRunnerTest : public testing::Test {
 protected:
-    void SetUp() override { numberFormat() = NumberFormat{U',', U'.'}; }
+    void SetUp() override
+    {
+        numberFormat() = NumberFormat{U',', U'.'};
+        ASSERT_TRUE(temporary.isValid());
+    }
     void TearDown() override { numberFormat() = NumberFormat{}; }
 
     // Runs the script's commands after start-up; it must parse.
@@ -41,7 +46,11 @@ protected:
         return out.str();
     }
 
+    // A folder of this test's own, removed with it.
+    [[nodiscard]] std::filesystem::path scratch() const { return temporary.path().toStdString(); }
+
     std::ostringstream out;
+    QTemporaryDir temporary;
 };
 
 QJsonObject parseObject(const std::string& line)
@@ -445,6 +454,24 @@ TEST_F(BatchRunnerTest, AKeptRunGoesIntoWhatIsSaved)
     EXPECT_EQ(writer.calls[2].keptClock, std::nullopt);
 }
 
+// FIXAR while a run is kept keeps the run shown in its place.
+TEST_F(BatchRunnerTest, KeepingAgainReplacesTheKeptRun)
+{
+    NotingWriter writer;
+    BatchRunner runner(out, &writer);
+    runner.start();
+    EXPECT_EQ(runScript(runner,
+                        "click Faixa\nclick INICIAR\nwait 1000000\nclick FIXAR PARA COMPARAR\nsave a.png\n"
+                        "click Sulco\nclick NOVA SIMULAÇÃO\nclick INICIAR\nwait 24\n"
+                        "click FIXAR PARA COMPARAR\nsave b.png"),
+              "");
+    ASSERT_EQ(writer.calls.size(), 2U);
+    ASSERT_TRUE(writer.calls[0].keptClock.has_value());
+    EXPECT_GT(*writer.calls[0].keptClock, 50) << "the border strip at its end";
+    ASSERT_TRUE(writer.calls[1].keptClock.has_value());
+    EXPECT_NEAR(*writer.calls[1].keptClock, 2, 1e-12) << "the furrow 24 ticks after the reset";
+}
+
 TEST_F(BatchRunnerTest, WithoutAWriterSaveSaysSo)
 {
     BatchRunner runner(out);
@@ -456,8 +483,7 @@ TEST_F(BatchRunnerTest, WithoutAWriterSaveSaysSo)
 
 TEST_F(BatchRunnerTest, RecordWritesAFrameAfterEveryTickThatRuns)
 {
-    const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "tarvinel-record" / "a" / "b";
-    std::filesystem::remove_all(folder.parent_path().parent_path());
+    const std::filesystem::path folder = scratch() / "record" / "a" / "b";
     NotingWriter writer;
     BatchRunner runner(out, &writer);
     runner.start();
@@ -476,7 +502,6 @@ TEST_F(BatchRunnerTest, RecordWritesAFrameAfterEveryTickThatRuns)
     EXPECT_EQ(frameName(123456), "frame-123456.png");
     EXPECT_NEAR(writer.calls[4].clock, 6.0 / 12, 1e-12) << "the start-up's step and five ticks";
     EXPECT_EQ(textLines(printed).size(), 1U) << "the refused k, once: " << printed;
-    std::filesystem::remove_all(folder.parent_path().parent_path());
 }
 
 TEST_F(BatchRunnerTest, AFrameThatCannotBeWrittenEndsTheRecordingWithOneLine)
@@ -485,14 +510,13 @@ TEST_F(BatchRunnerTest, AFrameThatCannotBeWrittenEndsTheRecordingWithOneLine)
     writer.failOn = "frame-00003";
     BatchRunner runner(out, &writer);
     runner.start();
-    const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "tarvinel-record-fail";
+    const std::filesystem::path folder = scratch() / "record-fail";
     const std::string printed = runScript(runner, "record " + folder.string() + "\nclick INICIAR\nwait 100\nshow");
     EXPECT_EQ(writer.calls.size(), 2U);
     const std::vector<std::string> lines = textLines(printed);
     ASSERT_EQ(lines.size(), 2U) << printed;
     EXPECT_NE(lines[0].find("\"EWriteError\""), std::string::npos);
     EXPECT_NE(lines[0].find("frame-00003.png"), std::string::npos);
-    std::filesystem::remove_all(folder);
 }
 
 TEST_F(BatchRunnerTest, AFolderThatCannotBeMadeIsOneLineAndNoRecording)
@@ -500,7 +524,7 @@ TEST_F(BatchRunnerTest, AFolderThatCannotBeMadeIsOneLineAndNoRecording)
     NotingWriter writer;
     BatchRunner runner(out, &writer);
     runner.start();
-    const std::filesystem::path file = std::filesystem::path(testing::TempDir()) / "tarvinel-plain-file";
+    const std::filesystem::path file = scratch() / "plain-file";
     {
         std::ofstream(file) << "x";
     }
@@ -510,7 +534,6 @@ TEST_F(BatchRunnerTest, AFolderThatCannotBeMadeIsOneLineAndNoRecording)
     ASSERT_EQ(lines.size(), 1U) << printed;
     EXPECT_NE(lines[0].find("\"EWriteError\""), std::string::npos);
     EXPECT_NE(lines[0].find((file / "frames").string()), std::string::npos);
-    std::filesystem::remove(file);
 }
 
 }  // namespace

@@ -3,18 +3,24 @@
 // the simulation shows, and a file that cannot be written leaves nothing.
 #include "export/lesson_files.hpp"
 
+#include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTime>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <array>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/window_geometry.hpp"
 #include "core/evaluation_text.hpp"
@@ -28,6 +34,9 @@
 
 namespace tarvinel {
 namespace {
+
+// Where a piece of the window stands in the picture drawn at the window's places.
+QPoint inPicture(const QRect& place) { return place.topLeft() - window_places::kPicture.area().topLeft(); }
 
 class LessonFilesTest : public ::testing::Test {
 protected:
@@ -48,6 +57,19 @@ protected:
             evaluation.afterTick(session.state, profileOf(session.chart), session.form);
         }
     }
+    // Ticks while the timer is on, as the window's timer would, to the end of the run.
+    void runToTheEnd()
+    {
+        while (session.form.timerEnabled()) ticks(1);
+    }
+    // "Sulco" or "Faixa", then NOVA SIMULAÇÃO and INICIAR.
+    void newRun(Irrigation mode)
+    {
+        session.form.checkModeButton(mode);
+        session.simulator.Button3Click();
+        evaluation.afterReset();
+        session.simulator.Button1Click();
+    }
     [[nodiscard]] LessonSource source() const { return {session.state, session.chart, session.form, evaluation}; }
     [[nodiscard]] std::string path(const char* name) const
     {
@@ -66,6 +88,54 @@ QByteArray readAll(const std::string& file)
     QFile f(QString::fromStdString(file));
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << file;
     return f.readAll();
+}
+
+// The texts of an SVG, one for each <text> element, and its root's viewBox.
+struct SvgTexts {
+    std::vector<std::string> texts;
+    QString viewBox;
+    [[nodiscard]] bool has(const std::string& text) const
+    {
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    }
+    [[nodiscard]] bool hasStartingWith(const std::string& start, const std::string& end) const
+    {
+        return std::any_of(texts.begin(), texts.end(), [&](const std::string& t) {
+            return t.size() >= start.size() + end.size() && t.starts_with(start) && t.ends_with(end);
+        });
+    }
+};
+
+SvgTexts readSvg(const std::string& file)
+{
+    SvgTexts svg;
+    QFile f(QString::fromStdString(file));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << file;
+    QXmlStreamReader xml(&f);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+        if (xml.name() == QLatin1String("svg") && svg.viewBox.isNull())
+            svg.viewBox = xml.attributes().value(QLatin1String("viewBox")).toString();
+        if (xml.name() == QLatin1String("text")) svg.texts.push_back(xml.readElementText().toStdString());
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    return svg;
+}
+
+// The text of a PDF as pdftotext reads it, every run of white space one
+// space. The font's ligatures ("fi" as one glyph) come back as their own
+// characters; a reader's search treats them as the letters.
+std::string pdfText(const std::string& file)
+{
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"),
+                    {QStringLiteral("-layout"), QString::fromStdString(file), QStringLiteral("-")});
+    EXPECT_TRUE(pdftotext.waitForFinished(30000));
+    EXPECT_EQ(pdftotext.exitCode(), 0) << pdftotext.readAllStandardError().toStdString();
+    return QString::fromUtf8(pdftotext.readAllStandardOutput())
+        .normalized(QString::NormalizationForm_KC)
+        .simplified()
+        .toStdString();
 }
 
 TEST_F(LessonFilesTest, ThePngIsThePictureAtTheWindowsSize)
@@ -193,6 +263,223 @@ TEST_F(LessonFilesTest, TheReportReadsOnPaper)
     // pdftotext's box of a word is about as high as its font's size: 7.3 pt
     // for the diagram's texts (6.2 pt at the window's size would be 6.0).
     EXPECT_GE(axisTitleHeight, 6.9);
+}
+
+// Each run named by its own mode, and each run's figures said "final" only
+// when that run had ended: the current run's in the picture's caption, the
+// panel's title and the report's mode line, the kept run's in the panel and
+// the report's lines of what was kept.
+TEST_F(LessonFilesTest, EachRunIsNamedByItsModeAndSaysWhetherItHasEnded)
+{
+    struct Case {
+        Irrigation kept;
+        bool keptEnded;
+        Irrigation current;
+        bool currentEnded;
+    };
+    const std::array<Case, 2> cases{{
+        {Irrigation::Border, true, Irrigation::Furrow, false},
+        {Irrigation::Furrow, false, Irrigation::Border, true},
+    }};
+    const auto name = [](Irrigation mode) { return std::string(mode == Irrigation::Furrow ? "Sulco" : "Faixa"); };
+    const auto status = [](bool ended) { return std::string(ended ? "final" : "parcial"); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("kept " + name(c.kept) + ", then " + name(c.current));
+        evaluation.clearKept();
+        newRun(c.kept);
+        if (c.keptEnded)
+            runToTheEnd();
+        else
+            ticks(120);
+        evaluation.keep();
+        newRun(c.current);
+        if (c.currentEnded)
+            runToTheEnd();
+        else
+            ticks(120);
+        write(path("aula.svg"), ExportFormat::Svg);
+        write(path("aula.pdf"), ExportFormat::Pdf);
+
+        const SvgTexts svg = readSvg(path("aula.svg"));
+        EXPECT_TRUE(svg.has("Tarvinel \u2014 " + name(c.current)));
+        EXPECT_TRUE(svg.has(status(c.currentEnded))) << "the panel's title";
+        EXPECT_FALSE(svg.has(status(!c.currentEnded)));
+        EXPECT_TRUE(svg.hasStartingWith("fixada: " + name(c.kept) + ", ", " min, " + status(c.keptEnded)));
+
+        const std::string report = pdfText(path("aula.pdf"));
+        EXPECT_NE(report.find("Modo: " + name(c.current)), std::string::npos) << report;
+        EXPECT_NE(report.find("Avaliação da irrigação: " + status(c.currentEnded)), std::string::npos) << report;
+        const std::size_t kept = report.find("Irrigação fixada: " + name(c.kept) + ", ");
+        ASSERT_NE(kept, std::string::npos) << report;
+        EXPECT_NE(report.find(" min, " + status(c.keptEnded) + " k = ", kept), std::string::npos) << report;
+    }
+}
+
+// The picture's corner says what it shows, as the boxes hold it, line by
+// line from the top left: the mode, the parameters in two lines, the clock
+// and the three phase times.
+TEST_F(LessonFilesTest, ThePicturesCaptionNamesTheModeTheParametersAndTheTimes)
+{
+    session.form.setText(kBoxIRN, "30");
+    session.form.setText(kBoxL, "250");
+    ticks(60);
+    write(path("aula.svg"), ExportFormat::Svg);
+    write(path("aula.png"), ExportFormat::Png);
+    const std::array<std::string, 7> caption{
+        "Tarvinel \u2014 Sulco",
+        "k = 5,5 mm/min^a   a = 0,2   TIE = 0,348 mm/min   p = 29 m/min^r",
+        "r = 0,87   L = 250 m   IRN = 30 mm   v = 100 %",
+        "tempo = " + session.form.text(kBoxTempo) + " min",
+        "Ti = " + session.form.text(kBoxTi) + " min",
+        "Td = " + session.form.text(kBoxTd) + " min",
+        "Tr = " + session.form.text(kBoxTr) + " min",
+    };
+    const SvgTexts svg = readSvg(path("aula.svg"));
+    for (const std::string& line : caption) EXPECT_TRUE(svg.has(line)) << line;
+    EXPECT_EQ(svg.viewBox, QStringLiteral("0 0 1023 710")) << "the picture's own pixels, whatever the page size";
+
+    // In the picture's corner, left of the panel: a line of dark text every
+    // 16 pixels from the top, and nothing below the seventh.
+    const QImage png(QString::fromStdString(path("aula.png")));
+    const auto darkIn = [&png](int top, int height) {
+        int n = 0;
+        for (int y = top; y < top + height; ++y)
+            for (int x = 0; x < inPicture(window_places::kPanel).x(); ++x) n += qGray(png.pixel(x, y)) < 100;
+        return n;
+    };
+    for (int line = 0; line < 7; ++line) EXPECT_GT(darkIn(4 + 16 * line, 16), 20) << "caption line " << line;
+    EXPECT_EQ(darkIn(4 + 16 * 7, inPicture(window_places::kChart).y() - 4 - 16 * 7), 0);
+}
+
+// What the report says of a kept run are its own parameters as they stood
+// when it was kept, not the boxes' texts now.
+TEST_F(LessonFilesTest, TheReportsKeptRunLinesAreItsOwnParameters)
+{
+    session.form.setText(kBoxP, "20");
+    ticks(119);  // 10 minutes: the start-up's step and 119 of 1/12 min
+    evaluation.keep();
+    session.form.setText(kBoxP, "29");
+    session.form.setText(kBoxV, "50");
+    ticks(12);
+    write(path("aula.pdf"), ExportFormat::Pdf);
+    const std::string report = pdfText(path("aula.pdf"));
+    EXPECT_NE(report.find("p = 29 m/min^r"), std::string::npos) << report;
+    EXPECT_NE(report.find("Irrigação fixada: Sulco, 10 min, parcial "
+                          "k = 5,5 mm/min^a a = 0,2 TIE = 0,348 mm/min p = 20 m/min^r "
+                          "r = 0,87 L = 300 m IRN = 25 mm v = 100 %"),
+              std::string::npos)
+        << report;
+}
+
+// A colour clear of black, white and grey: a series, a front, the water, the clock.
+bool chromatic(QRgb c)
+{
+    const int high = std::max({qRed(c), qGreen(c), qBlue(c)});
+    const int low = std::min({qRed(c), qGreen(c), qBlue(c)});
+    return high - low > 60;
+}
+
+// The share of the coloured pixels of `area` in `picture` that `page` has
+// too, in the same colour, at `at` plus the pixel's place in the area, give
+// or take a pixel.
+double colouredAlike(const QImage& picture, QRect area, const QImage& page, QPoint at)
+{
+    int coloured = 0;
+    int alike = 0;
+    for (int y = 0; y < area.height(); ++y) {
+        for (int x = 0; x < area.width(); ++x) {
+            const QRgb c = picture.pixel(area.left() + x, area.top() + y);
+            if (!chromatic(c)) continue;
+            ++coloured;
+            bool found = false;
+            for (int dy = -1; dy <= 1 && !found; ++dy) {
+                for (int dx = -1; dx <= 1 && !found; ++dx) {
+                    const QPoint q = at + QPoint(x + dx, y + dy);
+                    if (!page.rect().contains(q)) continue;
+                    const QRgb d = page.pixel(q);
+                    found =
+                        std::abs(qRed(c) - qRed(d)) + std::abs(qGreen(c) - qGreen(d)) + std::abs(qBlue(c) - qBlue(d)) <
+                        60;
+                }
+            }
+            alike += found;
+        }
+    }
+    EXPECT_GT(coloured, 1000) << "too few coloured pixels to compare";
+    return coloured == 0 ? 0 : static_cast<double>(alike) / coloured;
+}
+
+// The report's chart with the diagram below it is the picture's, at three
+// quarters of the window's size: the page is laid out in units of 1/96 inch,
+// so rendered at 128 dots an inch a window pixel is one dot, and the two
+// stand at their window sizes, the diagram's top 400 dots below the chart's
+// as in the window, every coloured pixel where the picture has it.
+TEST_F(LessonFilesTest, TheReportsChartAndDiagramAreThePicturesAtTheirPlaces)
+{
+    ticks(400);  // 33 minutes: water, both fronts and the clock in the diagram
+    write(path("aula.pdf"), ExportFormat::Pdf);
+    QProcess pdftoppm;
+    pdftoppm.start(
+        QStringLiteral("pdftoppm"),
+        {QStringLiteral("-r"), QStringLiteral("128"), QStringLiteral("-aa"), QStringLiteral("no"),
+         QStringLiteral("-aaVector"), QStringLiteral("no"), QStringLiteral("-png"), QStringLiteral("-singlefile"),
+         QString::fromStdString(path("aula.pdf")), QString::fromStdString(path("page"))});
+    ASSERT_TRUE(pdftoppm.waitForFinished(30000));
+    ASSERT_EQ(pdftoppm.exitCode(), 0) << pdftoppm.readAllStandardError().toStdString();
+    const QImage page = QImage(QString::fromStdString(path("page.png"))).convertToFormat(QImage::Format_RGB32);
+    // The picture as the report draws its pieces: in the report's font, which
+    // prints its texts large enough to read.
+    LessonPicture pieces(window_places::kPicture);
+    const QImage picture =
+        pieces.image(source(), reportPictureFont(windowFont())).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(page.isNull());
+
+    // The frames' top and bottom borders: rows with a dark run of at least
+    // 940 dots, where each run begins.
+    std::vector<QPoint> borders;
+    for (int y = 0; y < page.height(); ++y) {
+        int run = 0;
+        for (int x = 0; x < page.width(); ++x) {
+            run = qGray(page.pixel(x, y)) < 80 ? run + 1 : 0;
+            if (run == 940) {
+                borders.emplace_back(x - 939, y);
+                break;
+            }
+        }
+    }
+    ASSERT_GE(borders.size(), 4U);
+    const QPoint chart = borders[0];
+    const int diagramTop = window_places::kDiagram.top() - window_places::kChart.top();  // 400
+    for (const int row : {389, diagramTop, diagramTop + 169}) {
+        const bool found = std::any_of(borders.begin(), borders.end(), [&](QPoint b) {
+            return std::abs(b.y() - (chart.y() + row)) <= 1 && std::abs(b.x() - chart.x()) <= 1;
+        });
+        EXPECT_TRUE(found) << "no frame border " << row << " dots below the chart's top";
+    }
+    EXPECT_GT(
+        colouredAlike(picture, QRect(inPicture(window_places::kChart), window_places::kChart.size()), page, chart),
+        0.9);
+    EXPECT_GT(colouredAlike(picture, QRect(inPicture(window_places::kDiagram), window_places::kDiagram.size()), page,
+                            chart + QPoint(0, diagramTop)),
+              0.9);
+}
+
+// The report's date: day, month, year and the time to the minute, now.
+TEST(ReportDate, IsTodayDayFirstAndTheTimeToTheMinute)
+{
+    const QDateTime before = QDateTime::currentDateTime();
+    const QString date = reportDate();
+    const QDateTime after = QDateTime::currentDateTime();
+    ASSERT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d$")).match(date).hasMatch())
+        << date.toStdString();
+    // Read back by hand: dd/MM/yyyy HH:mm.
+    const QDate day(date.mid(6, 4).toInt(), date.mid(3, 2).toInt(), date.mid(0, 2).toInt());
+    const QTime time(date.mid(11, 2).toInt(), date.mid(14, 2).toInt());
+    const QDateTime read(day, time);
+    ASSERT_TRUE(read.isValid()) << date.toStdString();
+    EXPECT_GE(read.secsTo(after), 0) << date.toStdString();
+    EXPECT_LT(read.secsTo(before), 60) << date.toStdString();
+    EXPECT_GE(read.secsTo(before), -60) << date.toStdString();
 }
 
 TEST_F(LessonFilesTest, TheCsvIsTheProfileTable)

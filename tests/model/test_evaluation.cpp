@@ -121,6 +121,41 @@ TEST(Evaluation, SmallProfilesGiveTheTextbookFigures)
     }
 }
 
+// How many stations make the lowest quarter, q = max(1, floor((n + 2) / 4)),
+// pinned where its neighbours differ: 5 stations have a lowest quarter of 1
+// (not 2, as ceil(n / 4) would give), 6 of 2, 9 of 2 (not 3), 10 of 3 (not
+// 2, as floor(n / 4) would give). The depths 10, 20, 30, ... are given out of
+// order, and again falling along the run as a sweep leaves them.
+TEST(Evaluation, TheLowestQuarterCountsTheStationsOfTheRule)
+{
+    struct Case {
+        std::vector<double> depths;
+        double lowQuarterDepth;  // the mean of the q smallest, by hand
+        double meanDepth;
+    };
+    const std::array<Case, 4> cases{{
+        {{30, 10, 50, 20, 40}, 10, 30},                                         // n = 5: q = 1, the 10 alone
+        {{30, 60, 10, 50, 20, 40}, (10 + 20) / 2.0, 35},                        // n = 6: q = 2
+        {{50, 90, 20, 70, 10, 80, 40, 60, 30}, (10 + 20) / 2.0, 50},            // n = 9: q = 2
+        {{50, 90, 20, 70, 100, 10, 80, 40, 60, 30}, (10 + 20 + 30) / 3.0, 55},  // n = 10: q = 3
+    }};
+    ProfileEvaluator evaluator;
+    for (const Case& c : cases) {
+        const double n = static_cast<double>(c.depths.size());
+        std::vector<double> falling = c.depths;
+        std::sort(falling.begin(), falling.end(), std::greater<>());
+        for (const std::vector<double>& depths : {c.depths, falling}) {
+            SCOPED_TRACE(::testing::Message() << "n = " << n << (depths == falling ? ", falling" : ", out of order"));
+            const std::vector<ChartPoint> points = profile(depths);
+            const ProfileFigures f = evaluator.evaluate(points, {n, 25, 40, 20, false});
+            ASSERT_TRUE(f.lowQuarterDepth);
+            EXPECT_DOUBLE_EQ(*f.lowQuarterDepth, c.lowQuarterDepth);
+            EXPECT_DOUBLE_EQ(*f.meanDepth, c.meanDepth);
+            EXPECT_DOUBLE_EQ(*f.DUlq, c.lowQuarterDepth / c.meanDepth);
+        }
+    }
+}
+
 TEST(Evaluation, WithoutAStationOrWithAnInputNotFiniteEveryFigureIsUndefined)
 {
     const std::vector<ChartPoint> points = profile({10, 20, 30});

@@ -11,16 +11,12 @@
 #include "view/core/chart_layout.hpp"
 #include "view/core/diagram_layout.hpp"
 #include "simulator_fixture.hpp"
+#include "support/fixed_metrics.hpp"
 
 namespace tarvinel {
 namespace {
 
-// Text 7 pixels per character, 13 high: a font without a font system.
-class FixedMetrics final : public TextMetrics {
-public:
-    [[nodiscard]] int textWidth(std::string_view utf8) const override { return 7 * static_cast<int>(utf8.size()); }
-    [[nodiscard]] int textHeight() const override { return 13; }
-};
+using test_support::FixedMetrics;
 
 using KeptRunTest = testing::SimulatorTest;
 

@@ -5,11 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "model/curves.hpp"
+#include "numeric/real.hpp"
 #include "simulator_fixture.hpp"
 #include "support/text_lines.hpp"
 
@@ -125,6 +129,54 @@ TEST_F(ProfileTableTest, CsvReadsBackIntoTheDepthsOfSeries2UnderEitherSeparator)
     const std::string csv = profileCsv(s, profileOf(chart), NumberFormat{U',', U'.'});
     EXPECT_NE(textLines(csv)[1].find(','), std::string::npos);
     EXPECT_EQ(textLines(csv)[1].find('.'), std::string::npos);
+}
+
+// Every column of the CSV against the times worked out by hand from the
+// fronts (the default furrow: advance 29 t^0.87, recession 80 (t - Td)^1.5)
+// during the recession, when every time has a value: a column swapped for
+// another, or a time formed from the wrong front, shows at once.
+TEST_F(ProfileTableTest, EveryCsvColumnHoldsItsOwnQuantity)
+{
+    newRun();
+    ticks(630);  // Clock 52.5: past Td, the tail still wet
+    ASSERT_EQ(s.p, 29);
+    ASSERT_EQ(s.r, 0.87);
+    ASSERT_EQ(s.RecessionCoef, 80);
+    ASSERT_EQ(s.RecessionExp, 1.5);
+    ASSERT_GT(s.Clock, s.Td);
+    const std::vector<std::string> text = textLines(profileCsv(s, profileOf(chart), NumberFormat{U'.', U','}));
+    EXPECT_EQ(text[0],
+              "\xEF\xBB\xBF"
+              "estação (m),avanço (min),recessão (min),oportunidade (min),lâmina infiltrada (mm),lâmina - IRN (mm)");
+    // A header and the stations 1 to 300; the sweep's 301st lies beyond the run.
+    ASSERT_EQ(chart.Series2.Count(), 301U);
+    ASSERT_EQ(text.size(), 301U);
+    int headDried = 0;
+    int tailWet = 0;
+    for (std::size_t i = 1; i < text.size(); ++i) {
+        const std::vector<std::string> f = split(text[i], ',');
+        ASSERT_EQ(f.size(), 6U) << text[i];
+        const ChartPoint point = chart.Series2.points()[i - 1];
+        const double x = point.x;
+        const double advance = std::pow(x / 29, 1 / 0.87);
+        const double recession = s.Td + std::pow(x / 80, 1 / 1.5);
+        const double opportunity = std::max(std::min(recession, s.Clock) - advance, 0.0);
+        (recession < s.Clock ? headDried : tailWet) += 1;
+        SCOPED_TRACE(text[i]);
+        EXPECT_EQ(readNumber(f[0], '.'), x);
+        EXPECT_NEAR(readNumber(f[1], '.'), advance, 1e-9);
+        EXPECT_NEAR(readNumber(f[2], '.'), recession, 1e-9);
+        EXPECT_NEAR(readNumber(f[3], '.'), opportunity, 1e-9);
+        EXPECT_EQ(readNumber(f[4], '.'), -point.y);
+        EXPECT_EQ(readNumber(f[5], '.'), -point.y - 25);
+        // The depth is the infiltration of exactly the opportunity time the
+        // table gives, to the last bit, as the sweep formed both.
+        const double standing = readNumber(f[3], '.');
+        EXPECT_EQ(-point.y, standing > 0 ? store(Infiltration(s, standing)) : 0.0);
+    }
+    // Both ends of the opportunity time are met: the head has dried, the tail not yet.
+    EXPECT_GT(headDried, 10);
+    EXPECT_GT(tailWet, 10);
 }
 
 TEST_F(ProfileTableTest, AnEmptyProfileIsTheHeaderAlone)

@@ -118,7 +118,7 @@ void ChartPainter::paint(QPainter& p, const Chart& chart, QSize size, const Char
                 p.setBrush(Qt::NoBrush);
                 p.drawPolyline(points_.data(), static_cast<int>(points_.size()));
             } else {
-                drawThickPolyline(p, points_, std::max(s.penWidth, 1), colour);
+                drawThickPolyline(p, points_, std::max(s.penWidth, 1), layoutPixelPen(colour));
             }
         }
         if (!g.discs.empty()) {
@@ -141,14 +141,17 @@ void ChartPainter::paint(QPainter& p, const Chart& chart, QSize size, const Char
     p.restore();
 }
 
-void drawThickPolyline(QPainter& painter, std::span<const QPoint> points, int width, const QColor& colour)
+QPen layoutPixelPen(const QColor& colour)
 {
-    if (points.size() < 2 || width < 1) return;
-    // One pixel of the layout wide, not one of the device: on a screen
-    // scaled by 1.5 or 2 the copies then still touch and make one band.
     QPen pen(colour, 1);
     pen.setCosmetic(false);
     pen.setCapStyle(Qt::SquareCap);
+    return pen;
+}
+
+void drawThickPolyline(QPainter& painter, std::span<const QPoint> points, int width, const QPen& pen)
+{
+    if (points.size() < 2 || width < 1) return;
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
     const QTransform base = painter.transform();

@@ -18,6 +18,7 @@
 
 class QColor;
 class QPainter;
+class QPen;
 
 namespace tarvinel {
 
@@ -43,12 +44,19 @@ private:
     std::vector<QPoint> points_;
 };
 
-// Strokes a solid polyline `width` pixels thick as a width x width square
-// swept along its one-pixel path: the one-pixel path drawn once for every
-// offset of the square. A wide QPen would round the ends and joins, but its
+// Strokes a polyline `width` pixels thick as a width x width square swept
+// along its one-pixel path: the path drawn with `pen` once for every offset
+// of the square. A wide QPen would round the ends and joins, but its
 // stroker grows costly on the dense zigzag of a long reduced series; this
-// costs `width` squared cheap passes at any density.
-void drawThickPolyline(QPainter& painter, std::span<const QPoint> points, int width, const QColor& colour);
+// costs `width` squared cheap passes at any density. `pen` is one pixel of
+// the layout wide: layoutPixelPen for a solid line, a dashed pen of the
+// same width for a dashed one.
+void drawThickPolyline(QPainter& painter, std::span<const QPoint> points, int width, const QPen& pen);
+
+// A solid pen one pixel of the layout wide, not one of the device: on a
+// screen scaled by 1.5 or 2 the copies of drawThickPolyline then still
+// touch and make one band.
+[[nodiscard]] QPen layoutPixelPen(const QColor& colour);
 
 // Text sizes in a Qt font, for the layout.
 class QtTextMetrics final : public TextMetrics {

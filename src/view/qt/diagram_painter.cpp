@@ -6,11 +6,7 @@
 #include <QPainter>
 #include <QPen>
 #include <QRect>
-#include <QString>
-#include <QTransform>
 #include <array>
-#include <span>
-#include <string_view>
 
 #include "view/core/chart_look.hpp"
 #include "view/qt/chart_painter.hpp"
@@ -23,11 +19,7 @@ namespace {
 
 using namespace diagram_look;
 
-// More texts than any diagram shows at once: the axis labels of a few
-// zooms, the legend and the phase labels.
-constexpr std::size_t kMaxTexts = 256;
-
-void drawAxis(QPainter& p, const AxisGeometry& axis, DiagramTexts& texts)
+void drawAxis(QPainter& p, const AxisGeometry& axis, ShapedTexts& texts)
 {
     p.fillRect(toQRect(axis.line), Qt::black);
     for (const PixelRect& t : axis.majorTicks) p.fillRect(toQRect(t), Qt::black);
@@ -36,41 +28,22 @@ void drawAxis(QPainter& p, const AxisGeometry& axis, DiagramTexts& texts)
     for (const AxisLabel& l : axis.labels) texts.draw(p, l.box, l.text);
 }
 
-// Dashes 6 pixels long, 4 apart. One pixel of the layout wide: on a screen
-// of one device pixel a layout pixel that is the cosmetic pen of Qt's fast
-// path, and on a scaled screen a pen as wide as a layout pixel, so that the
-// offset copies below still touch and make one band.
-QPen dashedPen(const QColor& colour, bool scaled)
+// Dashes 6 pixels long, 4 apart, for drawThickPolyline. One pixel of the
+// layout wide: on a screen of one device pixel a layout pixel that is the
+// cosmetic pen of Qt's fast path (a wide dashed pen would go through its
+// stroker), and on a scaled screen a pen as wide as a layout pixel, so that
+// the offset copies still touch and make one band. The dashes of every copy
+// fall on the same stretches.
+QPen dashedPen(const QPainter& painter, const QColor& colour)
 {
+    const bool scaled = painter.device() != nullptr && painter.device()->devicePixelRatioF() != 1.0;
     QPen pen(colour, 1, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
     pen.setDashPattern({6, 4});
     pen.setCosmetic(!scaled);
     return pen;
 }
 
-// A dashed polyline `width` pixels thick, drawn as drawThickPolyline draws
-// a solid one: the one-pixel dashed path once for every offset of a
-// width x width square. The dashes of every pass fall on the same stretches,
-// and on an unscaled screen the cosmetic one-pixel pen keeps to Qt's fast
-// path, where a wide dashed pen would go through its stroker.
-void drawThickDashedPolyline(QPainter& painter, std::span<const QPoint> points, int width, const QColor& colour)
-{
-    if (points.size() < 2 || width < 1) return;
-    const bool scaled = painter.device() != nullptr && painter.device()->devicePixelRatioF() != 1.0;
-    painter.setPen(dashedPen(colour, scaled));
-    painter.setBrush(Qt::NoBrush);
-    const QTransform base = painter.transform();
-    const int from = -(width - 1) / 2;
-    for (int dx = from; dx < from + width; ++dx) {
-        for (int dy = from; dy < from + width; ++dy) {
-            painter.setTransform(QTransform(base).translate(dx, dy));
-            painter.drawPolyline(points.data(), static_cast<int>(points.size()));
-        }
-    }
-    painter.setTransform(base);
-}
-
-void drawLegend(QPainter& p, const DiagramGeometry& g, DiagramTexts& texts)
+void drawLegend(QPainter& p, const DiagramGeometry& g, ShapedTexts& texts)
 {
     p.setPen(Qt::black);
     texts.draw(p, g.caption, kCaption);
@@ -89,7 +62,7 @@ void drawLegend(QPainter& p, const DiagramGeometry& g, DiagramTexts& texts)
         case DiagramItem::Clock: p.fillRect(sym.left(), midY - 1, sym.width(), kClockWidth, toQColor(kClock)); break;
         case DiagramItem::Reference: {
             const std::array<QPoint, 2> line{QPoint(sym.left(), midY - 1), QPoint(sym.right(), midY - 1)};
-            drawThickDashedPolyline(p, line, kFrontWidth, toQColor(kReference));
+            drawThickPolyline(p, line, kFrontWidth, dashedPen(p, toQColor(kReference)));
             break;
         }
         }
@@ -100,50 +73,12 @@ void drawLegend(QPainter& p, const DiagramGeometry& g, DiagramTexts& texts)
 
 }  // namespace
 
-void DiagramTexts::useFont(const QFont& font)
-{
-    if (font == font_ && !entries_.empty()) return;
-    font_ = font;
-    metrics_ = QFontMetrics(font);
-    entries_.clear();
-}
-
-DiagramTexts::Entry& DiagramTexts::entry(std::string_view utf8) const
-{
-    for (Entry& e : entries_)
-        if (e.text == utf8) return e;
-    if (entries_.size() >= kMaxTexts) entries_.clear();
-    Entry& e = entries_.emplace_back();
-    e.text = utf8;
-    e.width = metrics_.horizontalAdvance(toQString(utf8));
-    return e;
-}
-
-int DiagramTexts::textWidth(std::string_view utf8) const { return entry(utf8).width; }
-
-void DiagramTexts::draw(QPainter& painter, PixelRect box, std::string_view utf8)
-{
-    Entry& e = entry(utf8);
-    if (!e.prepared) {
-        e.shaped = QStaticText(toQString(utf8));
-        e.shaped.setTextFormat(Qt::PlainText);
-        e.shaped.setPerformanceHint(QStaticText::AggressiveCaching);
-        e.shaped.prepare(QTransform(), font_);
-        e.prepared = true;
-    }
-    // The box is one line high: its top is the text's.
-    painter.drawStaticText(box.left, box.top, e.shaped);
-}
-
 void DiagramPainter::drawCurve(QPainter& p, const PiecewiseLine& line, bool dashed, const QColor& colour)
 {
     for (std::size_t i = 0; i < line.pieceCount(); ++i) {
         points_.clear();
         for (const PixelPoint& q : line.piece(i)) points_.emplace_back(q.x, q.y);
-        if (dashed)
-            drawThickDashedPolyline(p, points_, kFrontWidth, colour);
-        else
-            drawThickPolyline(p, points_, kFrontWidth, colour);
+        drawThickPolyline(p, points_, kFrontWidth, dashed ? dashedPen(p, colour) : layoutPixelPen(colour));
     }
 }
 

@@ -7,51 +7,19 @@
 // colours, the clock as a purple line; a kept run's fronts are dashed grey.
 #pragma once
 
-#include <QFont>
-#include <QFontMetrics>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
-#include <QStaticText>
-#include <string>
-#include <string_view>
-#include <utility>
 #include <vector>
 
 #include "view/core/chart_layout.hpp"
 #include "view/core/diagram_layout.hpp"
+#include "view/qt/shaped_texts.hpp"
 
 class QColor;
 class QPainter;
 
 namespace tarvinel {
-
-// The diagram's texts in one font, measured and shaped once: the labels
-// of a diagram hardly change from paint to paint, and shaping them again
-// every time would cost as much as drawing everything else. A change of
-// font, or more texts than any diagram shows, starts it afresh.
-class DiagramTexts final : public TextMetrics {
-public:
-    // Takes the painter's font; forgets everything when it differs.
-    void useFont(const QFont& font);
-    [[nodiscard]] int textWidth(std::string_view utf8) const override;
-    [[nodiscard]] int textHeight() const override { return metrics_.height(); }
-    // Draws a text with its top-left corner at the box's.
-    void draw(QPainter& painter, PixelRect box, std::string_view utf8);
-
-private:
-    struct Entry {
-        std::string text;
-        int width = 0;
-        QStaticText shaped;  // prepared on its first draw
-        bool prepared = false;
-    };
-    Entry& entry(std::string_view utf8) const;
-
-    QFont font_;
-    QFontMetrics metrics_{QFont()};
-    mutable std::vector<Entry> entries_;
-};
 
 // Keeps its buffers between paints: once it has painted at its usual size,
 // a paint allocates nothing per column.
@@ -68,7 +36,7 @@ private:
     void drawCurve(QPainter& painter, const PiecewiseLine& line, bool dashed, const QColor& colour);
 
     DiagramLayout layout_;
-    DiagramTexts texts_;
+    ShapedTexts texts_{256};  // more texts than any diagram shows at once
     std::vector<QPoint> points_;
     std::vector<QRect> rects_;
 };

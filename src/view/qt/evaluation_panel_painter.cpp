@@ -16,45 +16,14 @@ namespace {
 
 using namespace panel_look;
 
-// More texts than the panel shows in a few runs.
-constexpr std::size_t kMaxTexts = 1024;
+// A line of the font's height, centred in the box's rows.
+void drawCentred(QPainter& painter, ShapedTexts& texts, PixelRect box, std::string_view utf8)
+{
+    const int height = texts.textHeight();
+    texts.draw(painter, PixelRect{box.left, box.top + (box.height - height) / 2, box.width, height}, utf8);
+}
 
 }  // namespace
-
-bool ShapedTexts::useFont(const QFont& font)
-{
-    if (font == font_ && !entries_.empty()) return false;
-    font_ = font;
-    metrics_ = QFontMetrics(font);
-    entries_.clear();
-    return true;
-}
-
-ShapedTexts::Entry& ShapedTexts::entry(std::string_view utf8) const
-{
-    if (const auto it = entries_.find(utf8); it != entries_.end()) return it->second;
-    if (entries_.size() >= kMaxTexts) entries_.clear();
-    Entry& e = entries_[std::string(utf8)];
-    e.width = metrics_.horizontalAdvance(toQString(utf8));
-    return e;
-}
-
-int ShapedTexts::textWidth(std::string_view utf8) const { return entry(utf8).width; }
-
-void ShapedTexts::draw(QPainter& painter, PixelRect box, std::string_view utf8)
-{
-    if (utf8.empty()) return;
-    Entry& e = entry(utf8);
-    if (!e.prepared) {
-        e.shaped = QStaticText(toQString(utf8));
-        e.shaped.setTextFormat(Qt::PlainText);
-        e.shaped.setPerformanceHint(QStaticText::AggressiveCaching);
-        e.shaped.prepare(QTransform(), font_);
-        e.prepared = true;
-    }
-    // A line of the font's height, centred in the box's rows.
-    painter.drawStaticText(box.left, box.top + (box.height - metrics_.height()) / 2, e.shaped);
-}
 
 const std::string& EvaluationPanelPainter::fittedLabel(std::size_t row)
 {
@@ -86,7 +55,7 @@ void EvaluationPanelPainter::paint(QPainter& p, const EvaluationPanelContent& co
 
     const QColor text = toQColor(kText);
     const QColor kept = toQColor(kKeptText);
-    const auto draw = [&](const PanelText& t) { texts_.draw(p, t.box, t.text); };
+    const auto draw = [&](const PanelText& t) { drawCentred(p, texts_, t.box, t.text); };
     p.setPen(text);
     draw(g.title);
     p.setPen(toQColor(g.final ? kFinal : kPartial));
@@ -103,7 +72,7 @@ void EvaluationPanelPainter::paint(QPainter& p, const EvaluationPanelContent& co
     for (std::size_t i = 0; i < kFigureCount; ++i) {
         const PanelRow& row = g.rows[i];
         p.setPen(text);
-        texts_.draw(p, row.label, fittedLabel(i));
+        drawCentred(p, texts_, row.label, fittedLabel(i));
         draw(row.current);
         p.setPen(kept);
         draw(row.kept);

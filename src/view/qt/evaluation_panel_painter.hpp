@@ -7,53 +7,16 @@
 // depth's green.
 #pragma once
 
-#include <QFont>
-#include <QFontMetrics>
 #include <QSize>
-#include <QStaticText>
-#include <QString>
 #include <array>
 #include <string>
-#include <string_view>
-#include <unordered_map>
 
 #include "view/core/evaluation_panel_layout.hpp"
+#include "view/qt/shaped_texts.hpp"
 
 class QPainter;
 
 namespace tarvinel {
-
-// Texts in one font, measured and shaped once each: the panel's labels
-// never change, and most of its values stay the same from one tick to the
-// next, so shaping them at every paint would cost more than all the rest.
-// A change of font, or more texts than a few runs show, starts it afresh.
-class ShapedTexts final : public TextMetrics {
-public:
-    // Takes the painter's font; forgets everything when it differs, and
-    // then says so.
-    bool useFont(const QFont& font);
-    [[nodiscard]] int textWidth(std::string_view utf8) const override;
-    [[nodiscard]] int textHeight() const override { return metrics_.height(); }
-    [[nodiscard]] const QFontMetrics& metrics() const noexcept { return metrics_; }
-    // Draws a text with its top-left corner at the box's.
-    void draw(QPainter& painter, PixelRect box, std::string_view utf8);
-
-private:
-    struct Entry {
-        int width = 0;
-        QStaticText shaped;
-        bool prepared = false;
-    };
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
-    };
-    Entry& entry(std::string_view utf8) const;
-
-    QFont font_;
-    QFontMetrics metrics_{QFont()};
-    mutable std::unordered_map<std::string, Entry, Hash, std::equal_to<>> entries_;
-};
 
 class EvaluationPanelPainter {
 public:
@@ -68,7 +31,7 @@ private:
     const std::string& fittedLabel(std::size_t row);
 
     EvaluationPanelGeometry geometry_;
-    ShapedTexts texts_;
+    ShapedTexts texts_{1024};                       // more texts than the panel shows in a few runs
     std::array<std::string, kFigureCount> labels_;  // shortened to the width below
     std::array<int, kFigureCount> labelWidths_{};   // the column widths the labels were fitted to
 };

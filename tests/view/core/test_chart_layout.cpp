@@ -14,22 +14,12 @@
 #include "model/chart.hpp"
 #include "core/number_format.hpp"
 #include "plot_bitmap.hpp"
+#include "support/fixed_metrics.hpp"
 
 namespace tarvinel {
 namespace {
 
-// Text 7 pixels per character, 13 high: a font without a font system.
-class FixedMetrics final : public TextMetrics {
-public:
-    [[nodiscard]] int textWidth(std::string_view utf8) const override
-    {
-        int chars = 0;
-        for (const char c : utf8)
-            if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++chars;
-        return 7 * chars;
-    }
-    [[nodiscard]] int textHeight() const override { return 13; }
-};
+using test_support::FixedMetrics;
 
 // The model's write of the horizontal axis onto the ground line.
 double groundPercent(double irn) { return 100 - 500 / (2 * irn + 5); }

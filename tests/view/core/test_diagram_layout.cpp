@@ -13,6 +13,7 @@
 #include "model/chart.hpp"
 #include "view/core/chart_layout.hpp"
 #include "view/core/diagram_look.hpp"
+#include "support/fixed_metrics.hpp"
 
 namespace tarvinel {
 namespace {
@@ -20,18 +21,7 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-// Text 7 pixels per character, 13 high: a font without a font system.
-class FixedMetrics final : public TextMetrics {
-public:
-    [[nodiscard]] int textWidth(std::string_view utf8) const override
-    {
-        int chars = 0;
-        for (const char c : utf8)
-            if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++chars;
-        return 7 * chars;
-    }
-    [[nodiscard]] int textHeight() const override { return 13; }
-};
+using test_support::FixedMetrics;
 
 // The default furrow run: 300 m, advance 29 t^0.87, recession 80 (t - Td)^1.5.
 constexpr IrrigationFronts kFurrow{29, 0.87, 80, 1.5, 300, 47.5035, 51.2535, 53.6672};

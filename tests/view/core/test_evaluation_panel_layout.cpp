@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "view/core/evaluation_panel_layout.hpp"
+#include "support/fixed_metrics.hpp"
 
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <algorithm>
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,17 +16,7 @@
 namespace tarvinel {
 namespace {
 
-// 7 pixels a character (a UTF-8 sequence counts once), 13 high.
-class FixedMetrics final : public TextMetrics {
-public:
-    [[nodiscard]] int textWidth(std::string_view utf8) const override
-    {
-        int n = 0;
-        for (const char c : utf8) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-        return 7 * n;
-    }
-    [[nodiscard]] int textHeight() const override { return 13; }
-};
+using test_support::FixedMetrics;
 
 constexpr int kWidth = 630;
 constexpr int kHeight = 135;
@@ -175,6 +168,37 @@ TEST(EvaluationPanelLayout, KeepingOrClearingARunMovesNothing)
         EXPECT_TRUE(without.rows[i].kept.text.empty());
         EXPECT_EQ(without.rows[i].label, with.rows[i].label);
         EXPECT_EQ(without.rows[i].current.box, with.rows[i].current.box);
+    }
+}
+
+// The value columns are as wide as their widest text, from 46 pixels up to
+// 72: a wider value (an exponent) overflows to the left instead of squeezing
+// the labels out of the panel.
+TEST(EvaluationPanelLayout, TheValueColumnsGrowWithTheirTextsUpTo72Pixels)
+{
+    struct Case {
+        const char* name;
+        std::optional<double> value;  // the mean depth, in both columns
+        int columnWidth;              // by hand, 7 pixels a character
+    };
+    const std::array<Case, 3> cases{{
+        {"the widest of the furrow's texts, \"27,8 mm\" and \"100,0 %\"", 27.7729, 7 * 7},
+        {"\"12345,6 mm\"", 12345.6, 7 * 10},
+        {"\"1,50e+300 mm\", 84 pixels: capped", 1.5e300, 72},
+    }};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EvaluationPanelContent content = withKept();
+        content.current[0] = c.value;
+        content.kept->values[0] = c.value;
+        const EvaluationPanelGeometry g = layOut(content);
+        for (std::size_t b = 0; b < 2; ++b) {
+            EXPECT_EQ(g.currentColumns[b].width, c.columnWidth) << g.rows[0].current.text;
+            EXPECT_EQ(g.keptColumns[b].width, c.columnWidth);
+        }
+        // A block is (630 - 2 * 6 - 17) / 2 = 300 pixels wide; the label
+        // takes what two columns and their gaps of 8 leave.
+        EXPECT_EQ(g.rows[0].label.width, 300 - 2 * (8 + c.columnWidth));
     }
 }
 

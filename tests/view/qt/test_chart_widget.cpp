@@ -270,7 +270,7 @@ TEST(ChartPainting, ReducedLongLineLooksLikeEverySegmentDrawn)
         p.setClipRect(QRect(f.clip.left, f.clip.top, f.clip.width, f.clip.height));
         std::vector<QPoint> all;
         for (const ChartPoint& q : dense.Series2.points()) all.emplace_back(f.x.pixel(q.x), f.y.pixel(q.y));
-        drawThickPolyline(p, all, 3, kDepth);
+        drawThickPolyline(p, all, 3, layoutPixelPen(kDepth));
     }
     int differ = 0;
     for (int yy = 0; yy < kChartSize.height(); ++yy)
