@@ -4,9 +4,11 @@
 #include <array>
 #include <gtest/gtest.h>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "batch/script.hpp"
+#include "model/lesson.hpp"
 
 namespace tarvinel {
 namespace {
@@ -117,6 +119,27 @@ TEST(CommandLine, HelpTellsTheScriptsCommandsAndLimits)
           std::string("EWriteError"), std::string("wait N"), std::string("show"), std::to_string(kMaxWaitPeriods),
           std::string("Exit status"), std::string("-v, --version")}) {
         EXPECT_NE(help.find(word), std::string::npos) << word;
+    }
+}
+
+// A parameter added to the lesson's table is one a script can set, and the
+// help names it among the others.
+TEST(CommandLine, HelpAndScriptsKnowEveryParameterOfTheLesson)
+{
+    const std::string help(usageText());
+    const std::size_t setLine = help.find("set NAME TEXT");
+    ASSERT_NE(setLine, std::string::npos);
+    const std::string names = help.substr(setLine, help.find('\n', setLine) - setLine);
+    for (const ParameterSpec& parameter : kParameters) {
+        SCOPED_TRACE(std::string(parameter.key));
+        EXPECT_NE(names.find(" " + std::string(parameter.key)), std::string::npos) << names;
+        const Script script = parseScript("set " + std::string(parameter.key) + " 7\n");
+        ASSERT_TRUE(script.problems.empty());
+        ASSERT_EQ(script.commands.size(), 1U);
+        const auto* set = std::get_if<SetCommand>(&script.commands[0]);
+        ASSERT_NE(set, nullptr);
+        EXPECT_EQ(set->box, parameter.box);
+        EXPECT_EQ(set->text, "7");
     }
 }
 
