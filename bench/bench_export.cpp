@@ -25,15 +25,10 @@ struct LongRun {
     LongRun()
     {
         world.startWith({{kBoxL, "100000"}, {kBoxV, "100000"}});
-        evaluation.afterReset();
-        for (int i = 0; i < 140; ++i) {
-            world.simulator.Timer1Timer();
-            evaluation.afterTick(world.state, profileOf(world.chart), world.form);
-        }
+        for (int i = 0; i < 140; ++i) world.session.Timer1Timer();
     }
-    [[nodiscard]] LessonSource source() const { return {world.state, world.chart, world.form, evaluation}; }
+    [[nodiscard]] LessonSource source() const { return world.session.source(); }
     HeadlessWorld world;
-    EvaluationTracker evaluation;
 };
 
 void exportLoop(benchmark::State& state, ExportFormat format, const char* name)

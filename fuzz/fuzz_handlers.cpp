@@ -44,13 +44,13 @@ public:
     [[nodiscard]] int textHeight() const override { return 13; }
 };
 
-class Session {
+class FuzzedRun {
 public:
-    explicit Session(FuzzedDataProvider& input) : input_(input) {}
+    explicit FuzzedRun(FuzzedDataProvider& input) : input_(input) {}
 
     void run()
     {
-        if (guarded([&] { session_.simulator.FormCreate(); })) evaluation_.afterReset();
+        guarded([&] { session_.session.FormCreate(); });
         int ticks = 0;
         while (input_.remaining_bytes() > 0 && ticks < kMaxTicks) {
             switch (input_.ConsumeIntegralInRange<int>(0, 9)) {
@@ -63,15 +63,12 @@ public:
             case 4: guarded([&] { session_.form.checkModeButton(Irrigation::Border); }); break;
             case 5: guarded([&] { session_.simulator.Button1Click(); }); break;
             case 6: guarded([&] { session_.simulator.Button2Click(); }); break;
-            case 7:
-                if (guarded([&] { session_.simulator.Button3Click(); })) evaluation_.afterReset();
-                break;
+            case 7: guarded([&] { session_.session.Button3Click(); }); break;
             default: {
                 // Timer periods pass; each runs a tick while the timer is on.
                 const int periods = input_.ConsumeIntegralInRange<int>(1, 8);
                 for (int i = 0; i < periods && ticks < kMaxTicks; ++i, ++ticks) {
-                    if (session_.form.timerEnabled() && guarded([&] { session_.simulator.Timer1Timer(); })) {
-                        evaluation_.afterTick(session_.state, profileOf(session_.chart), session_.form);
+                    if (session_.form.timerEnabled() && guarded([&] { session_.session.Timer1Timer(); })) {
                         checkEvaluation();
                     }
                 }
@@ -113,7 +110,7 @@ private:
 
     void checkEvaluation()
     {
-        for (const auto& value : evaluation_.figures().values()) {
+        for (const auto& value : session_.evaluation.figures().values()) {
             if (value && !std::isfinite(*value)) fail("a figure of the evaluation is not finite");
         }
     }
@@ -143,7 +140,6 @@ private:
     HeadlessSession session_;
     ChartLayout layout_;
     FixedMetrics metrics_;
-    EvaluationTracker evaluation_;
 };
 
 }  // namespace
@@ -154,6 +150,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace tarvinel::fuzz;
     FuzzedDataProvider input(data, size);
     chooseSeparator(input.ConsumeIntegral<std::uint8_t>());
-    Session(input).run();
+    FuzzedRun(input).run();
     return 0;
 }
