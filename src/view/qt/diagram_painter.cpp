@@ -53,11 +53,11 @@ QPen dashedPen(const QColor& colour, bool scaled)
 // width x width square. The dashes of every pass fall on the same stretches,
 // and on an unscaled screen the cosmetic one-pixel pen keeps to Qt's fast
 // path, where a wide dashed pen would go through its stroker.
-void drawThickDashedPolyline(QPainter& painter, std::span<const QPoint> points, int width, const QColor& colour)
+void drawThickDashedPolyline(QPainter& painter, std::span<const QPoint> points, int width, const QColor& colour,
+                             bool layoutScaled)
 {
     if (points.size() < 2 || width < 1) return;
-    const bool scaled = painter.device() != nullptr && painter.device()->devicePixelRatioF() != 1.0;
-    painter.setPen(dashedPen(colour, scaled));
+    painter.setPen(dashedPen(colour, layoutPixelScaled(painter, layoutScaled)));
     painter.setBrush(Qt::NoBrush);
     const QTransform base = painter.transform();
     const int from = -(width - 1) / 2;
@@ -70,7 +70,7 @@ void drawThickDashedPolyline(QPainter& painter, std::span<const QPoint> points, 
     painter.setTransform(base);
 }
 
-void drawLegend(QPainter& p, const DiagramGeometry& g, DiagramTexts& texts)
+void drawLegend(QPainter& p, const DiagramGeometry& g, DiagramTexts& texts, bool layoutScaled)
 {
     p.setPen(Qt::black);
     texts.draw(p, g.caption, kCaption);
@@ -89,7 +89,7 @@ void drawLegend(QPainter& p, const DiagramGeometry& g, DiagramTexts& texts)
         case DiagramItem::Clock: p.fillRect(sym.left(), midY - 1, sym.width(), kClockWidth, toQColor(kClock)); break;
         case DiagramItem::Reference: {
             const std::array<QPoint, 2> line{QPoint(sym.left(), midY - 1), QPoint(sym.right(), midY - 1)};
-            drawThickDashedPolyline(p, line, kFrontWidth, toQColor(kReference));
+            drawThickDashedPolyline(p, line, kFrontWidth, toQColor(kReference), layoutScaled);
             break;
         }
         }
@@ -141,7 +141,7 @@ void DiagramPainter::drawCurve(QPainter& p, const PiecewiseLine& line, bool dash
         points_.clear();
         for (const PixelPoint& q : line.piece(i)) points_.emplace_back(q.x, q.y);
         if (dashed)
-            drawThickDashedPolyline(p, points_, kFrontWidth, colour);
+            drawThickDashedPolyline(p, points_, kFrontWidth, colour, layoutScaled_);
         else
             drawThickPolyline(p, points_, kFrontWidth, colour);
     }
@@ -160,7 +160,7 @@ void DiagramPainter::paint(QPainter& p, const DiagramInput& input, const ChartFr
     p.setBrush(Qt::NoBrush);
     p.drawRect(0, 0, g.width - 1, g.height - 1);
 
-    drawLegend(p, g, texts_);
+    drawLegend(p, g, texts_, layoutScaled_);
     drawAxis(p, g.timeAxis, texts_);
     drawAxis(p, g.distanceAxis, texts_);
     p.setPen(Qt::black);
