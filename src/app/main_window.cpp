@@ -24,6 +24,7 @@
 #include "model/failure_hint.hpp"
 #include "model/guard.hpp"
 #include "model/lesson.hpp"
+#include "app/scaled_style.hpp"
 #include "app/window_geometry.hpp"
 #include "view/qt/layout_scaled_widget.hpp"
 
@@ -184,8 +185,14 @@ void MainWindow::placeControls()
     else
         scaled.setPointSizeF(layoutFont_.pointSizeF() * s);
     const bool unscaled = s == 1.0;
+    // The old style goes once no control uses it any more.
+    const std::unique_ptr<ScaledStyle> old(style_);
+    style_ = unscaled ? nullptr : new ScaledStyle(s, this);
     for (const Placed& p : placed_) {
-        if (qobject_cast<LayoutScaledWidget*>(p.widget) == nullptr) p.widget->setFont(unscaled ? QFont() : scaled);
+        if (qobject_cast<LayoutScaledWidget*>(p.widget) == nullptr) {
+            p.widget->setStyle(style_);
+            p.widget->setFont(unscaled ? QFont() : scaled);
+        }
         const PixelRect r = scaledRect({p.layout.left(), p.layout.top(), p.layout.width(), p.layout.height()}, s);
         QRect place(r.left + box.content.left, r.top + box.content.top, r.width, r.height);
         // A caption takes what its font takes, which whole pixels of the

@@ -43,6 +43,7 @@ namespace tarvinel {
 class ChartWidget;
 class EvaluationView;
 class ExportView;
+class ScaledStyle;
 
 class MainWindow final : public QWidget, public FormPort {
     Q_OBJECT
@@ -159,6 +160,9 @@ private:
     };
     std::vector<Placed> placed_;
     QFont layoutFont_;  // the controls' font at 100 %
+    // The controls' style at a scale other than 1, owned by the window; none
+    // at 1, where every control has the application's style as built.
+    ScaledStyle* style_ = nullptr;
     int step_ = kUnscaledStep;
     Letterbox shown_{1, {0, 0, 0, 0}};
 };

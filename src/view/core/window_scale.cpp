@@ -2,6 +2,7 @@
 #include "view/core/window_scale.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tarvinel {
 
@@ -44,7 +45,12 @@ PixelSize scaledSize(PixelSize layout, double scale) noexcept
     return {r.width, r.height};
 }
 
-int scaledFontPixels(int layoutPixels, double scale) noexcept { return std::max(1, scaledPixel(layoutPixels, scale)); }
+int scaledFontPixels(int layoutPixels, double scale) noexcept
+{
+    // A size that is whole but for the rounding of the scale (11 x 1.1 or
+    // 10 x 0.7) stays whole.
+    return std::max(1, static_cast<int>(std::floor(layoutPixels * scale + kSameStep)));
+}
 
 int openingStep(PixelSize available, PixelSize layout, PixelSize frame) noexcept
 {

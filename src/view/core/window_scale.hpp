@@ -44,7 +44,9 @@ inline constexpr int kUnscaledStep = 100;
 [[nodiscard]] PixelRect scaledRect(PixelRect layout, double scale) noexcept;
 // A size of the layout at `scale` (the rectangle of that size at 0, 0).
 [[nodiscard]] PixelSize scaledSize(PixelSize layout, double scale) noexcept;
-// A font's pixel size at `scale`, rounded as an edge is; never below 1.
+// A font's pixel size at `scale`, in whole pixels rounded down, never below
+// 1: a text then never takes more than its place scaled, which it fitted
+// at 100 %, and is at most a pixel smaller than the scale would make it.
 [[nodiscard]] int scaledFontPixels(int layoutPixels, double scale) noexcept;
 
 // The largest step at which a window of `layout` at that step, with

@@ -66,15 +66,17 @@ TEST(WindowScale, RectanglesScaleByTheirEdgesSoNeighboursStayNeighbours)
     EXPECT_EQ(scaledSize(kLayout, 0.8), (PixelSize{987, 629}));   // 987.2 and 628.8
 }
 
-TEST(WindowScale, FontsScaleByWholePixels)
+TEST(WindowScale, FontsScaleByWholePixelsRoundedDown)
 {
     struct Case {
+        int layout;
         double scale;
         int pixels;
     };
-    const std::array cases{Case{1.0, 11},  Case{1.5, 17}, Case{2.0, 22}, Case{1.1, 12},
-                           Case{1.25, 14}, Case{0.8, 9},  Case{0.01, 1}};
-    for (const Case& c : cases) EXPECT_EQ(scaledFontPixels(11, c.scale), c.pixels) << c.scale;
+    const std::array cases{Case{11, 1.0, 11},          Case{11, 1.5, 16}, Case{11, 2.0, 22}, Case{11, 1.1, 12},
+                           Case{11, 1.25, 13},         Case{11, 0.8, 8},  Case{11, 0.6, 6},  Case{10, 0.7, 7},
+                           Case{11, 1080.0 / 786, 15}, Case{11, 0.01, 1}};
+    for (const Case& c : cases) EXPECT_EQ(scaledFontPixels(c.layout, c.scale), c.pixels) << c.scale;
 }
 
 TEST(WindowScale, TheWindowOpensAtTheLargestStepItsScreenTakes)
