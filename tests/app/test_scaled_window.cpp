@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -29,7 +30,9 @@
 #include "core/number_format.hpp"
 #include "model/chart.hpp"
 #include "support/named_child.hpp"
+#include "view/qt/chart_painter.hpp"
 #include "view/qt/chart_widget.hpp"
+#include "view/qt/diagram_painter.hpp"
 #include "view/qt/diagram_widget.hpp"
 #include "view/qt/evaluation_panel_widget.hpp"
 #include "view/qt/window_font.hpp"
@@ -379,6 +382,49 @@ TEST_F(ScaledWindowTest, ThePanelsTooltipsFindTheirFigureAtEveryScale)
     EXPECT_TRUE(QToolTip::text().startsWith(QString::fromUtf8(figureLabel(row.figure).data())))
         << QToolTip::text().toStdString();
     QToolTip::hideText();
+}
+
+// Drawn through the scale, the chart and the diagram are what the same
+// painters draw on a screen of twice the pixel density: every text and line
+// drawn at the size shown, none a picture made larger.
+TEST_F(ScaledWindowTest, AtTwoHundredTheChartAndDiagramAreThoseOfADenserScreen)
+{
+    Window w(200);
+    namedChild<QPushButton>(w.window, "Button1").click();
+    w.window.timer().stop();
+    for (int t = 0; t < 60; ++t) w.window.runTick();
+    namedChild<QPushButton>(w.window, "KeepRunButton").click();  // the dashed fronts and the thin line
+    for (int t = 0; t < 20; ++t) w.window.runTick();
+
+    auto& chart1 = namedChild<ChartWidget>(w.window, "Chart1");
+    auto& diagram = namedChild<DiagramWidget>(w.window, "AdvanceRecessionDiagram");
+    const QImage shownChart = chart1.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage shownDiagram = diagram.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shownChart.size(), QSize(1902, 780));
+
+    const auto dense = [](QSize layout) {
+        QImage image(layout * 2, QImage::Format_RGB32);
+        image.setDevicePixelRatio(2);
+        image.fill(Qt::white);
+        return image;
+    };
+    QImage chartImage = dense({951, 390});
+    ChartPainter chartPainter;
+    {
+        QPainter p(&chartImage);
+        p.setFont(chart1.font());
+        chartPainter.paint(p, w.core.chart, {951, 390}, chart1.reference());
+    }
+    QImage diagramImage = dense({951, 170});
+    {
+        QPainter p(&diagramImage);
+        p.setFont(diagram.font());
+        DiagramPainter().paint(p, diagram.input(), chartPainter.layout().frame(), {951, 170});
+    }
+    chartImage.setDevicePixelRatio(1);
+    diagramImage.setDevicePixelRatio(1);
+    EXPECT_TRUE(shownChart == chartImage);
+    EXPECT_TRUE(shownDiagram == diagramImage);
 }
 
 // The exports draw the lesson at its own size: the picture saved from a

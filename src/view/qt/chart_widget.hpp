@@ -47,6 +47,8 @@ public:
     // Draws a kept run's depth profile over the chart, or none. The points
     // it names must stay as they are until the next call.
     void setReference(std::optional<ChartReference> reference);
+    // The kept run drawn over the chart, or none.
+    [[nodiscard]] const ChartReference* reference() const noexcept { return reference_ ? &*reference_ : nullptr; }
     // The layout of the last paint.
     [[nodiscard]] const ChartPainter& painter() const noexcept { return painter_; }
 
