@@ -277,6 +277,14 @@ TEST_F(ScaledWindowTest, TheKeysStepTheScaleWhereverTheFocusIs)
     EXPECT_FALSE(window.timerEnabled());
     EXPECT_TRUE(w.reports.empty());
 
+    // A maximised window is made normal at the step's size.
+    window.showMaximized();
+    ASSERT_TRUE(window.isMaximized());
+    QTest::keyClick(&edit4, Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_FALSE(window.isMaximized());
+    EXPECT_EQ(window.scaleStep(), 110);
+    EXPECT_EQ(window.size(), QSize(1357, 865));
+
     // The ends of the steps hold.
     window.setScaleStep(kScaleSteps.back());
     QTest::keyClick(&edit4, Qt::Key_Plus, Qt::ControlModifier);
