@@ -11,7 +11,9 @@
 #include "view/qt/error_box.hpp"
 #include "view/qt/system_locale.hpp"
 #include "view/qt/window_font.hpp"
+#include "app/window_geometry.hpp"
 #include "app/window_options.hpp"
+#include "view/core/window_scale.hpp"
 
 int main(int argc, char** argv)
 {
@@ -36,9 +38,17 @@ int main(int argc, char** argv)
     tarvinel::MainWindow window(core, tarvinel::MainWindow::HintedReporter(&tarvinel::reportErrorWithHint));
     window.create();  // an error is reported before the window opens
 
+    // The largest step of the window's scale that the screen takes, its
+    // panels and the window's frame allowed for: 100 % or more unless the
+    // screen is smaller than that.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        namespace places = tarvinel::window_places;
+        const QRect available = screen->availableGeometry();
+        window.setScaleStep(tarvinel::openingStep({available.width(), available.height()},
+                                                  {places::kLayout.width(), places::kLayout.height()},
+                                                  {places::kFrameAllowance.width(), places::kFrameAllowance.height()}));
         QRect frame = window.frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
+        frame.moveCenter(available.center());
         window.move(frame.topLeft());
     }
     window.show();

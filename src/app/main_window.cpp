@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QScopeGuard>
 #include <QShortcut>
 #include <QTimer>
@@ -23,7 +24,9 @@
 #include "model/failure_hint.hpp"
 #include "model/guard.hpp"
 #include "model/lesson.hpp"
+#include "app/scaled_style.hpp"
 #include "app/window_geometry.hpp"
+#include "view/qt/layout_scaled_widget.hpp"
 
 namespace tarvinel {
 
@@ -116,6 +119,7 @@ MainWindow::MainWindow(SimulationCore& core, HintedReporter reporter, QWidget* p
     wireEvents();
     installShortcuts();
     watchTyping();
+    keepLayout();
 }
 
 void MainWindow::installShortcuts()
@@ -124,6 +128,78 @@ void MainWindow::installShortcuts()
     connect(about, &QShortcut::activated, this, [this] { showAboutBox(this); });
     auto* quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
     connect(quit, &QShortcut::activated, this, &QWidget::close);
+    // Ctrl++ is Ctrl+Shift+= on most keyboards; Ctrl+= takes it without
+    // the shift, and the keypad's + and - come as Ctrl++ and Ctrl+-.
+    for (const QKeySequence& keys : {QKeySequence(QKeySequence::ZoomIn), QKeySequence(Qt::CTRL | Qt::Key_Equal)}) {
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, &MainWindow::scaleUp);
+    }
+    connect(new QShortcut(QKeySequence(QKeySequence::ZoomOut), this), &QShortcut::activated, this,
+            &MainWindow::scaleDown);
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_0), this), &QShortcut::activated, this,
+            &MainWindow::scaleReset);
+}
+
+void MainWindow::keepLayout()
+{
+    layoutFont_ = font();
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child->isWindow()) continue;
+        placed_.push_back({child, child->geometry(), qobject_cast<QLabel*>(child) != nullptr});
+        // The chart, the diagram and the panel are laid out at their size
+        // in the layout, whatever size they are shown at.
+        if (auto* picture = qobject_cast<LayoutScaledWidget*>(child)) picture->setLayoutSize(child->size());
+    }
+    shown_ = letterbox({width(), height()}, {window_places::kLayout.width(), window_places::kLayout.height()},
+                       step_ / 100.0);
+}
+
+void MainWindow::setScaleStep(int percent)
+{
+    step_ = percent;
+    if (isMaximized() || isFullScreen()) showNormal();
+    const PixelSize size = scaledSize({window_places::kLayout.width(), window_places::kLayout.height()}, step_ / 100.0);
+    resize(size.width, size.height);
+    // A window of that size already, or one not shown yet, has no resize
+    // event to come.
+    placeControls();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeControls();
+}
+
+void MainWindow::placeControls()
+{
+    const Letterbox box = letterbox({width(), height()},
+                                    {window_places::kLayout.width(), window_places::kLayout.height()}, step_ / 100.0);
+    if (box == shown_) return;
+    shown_ = box;
+    const double s = box.scale;
+    // The controls' font at the scale, in whole pixels as at 100 %; at
+    // 100 % none of its own, so that every control is what it was built as.
+    QFont scaled = layoutFont_;
+    if (layoutFont_.pixelSize() > 0)
+        scaled.setPixelSize(scaledFontPixels(layoutFont_.pixelSize(), s));
+    else
+        scaled.setPointSizeF(layoutFont_.pointSizeF() * s);
+    const bool unscaled = s == 1.0;
+    // The old style goes once no control uses it any more.
+    const std::unique_ptr<ScaledStyle> old(style_);
+    style_ = unscaled ? nullptr : new ScaledStyle(s, this);
+    for (const Placed& p : placed_) {
+        if (qobject_cast<LayoutScaledWidget*>(p.widget) == nullptr) {
+            p.widget->setStyle(style_);
+            p.widget->setFont(unscaled ? QFont() : scaled);
+        }
+        const PixelRect r = scaledRect({p.layout.left(), p.layout.top(), p.layout.width(), p.layout.height()}, s);
+        QRect place(r.left + box.content.left, r.top + box.content.top, r.width, r.height);
+        // A caption takes what its font takes, which whole pixels of the
+        // font may make a pixel or two more than its place scaled.
+        if (p.label) place.setSize(place.size().expandedTo(p.widget->sizeHint()));
+        p.widget->setGeometry(place);
+    }
 }
 
 MainWindow::~MainWindow()
@@ -229,7 +305,7 @@ void MainWindow::buildLayout()
 {
     setObjectName("Form1");
     setWindowTitle("Tarvinel");
-    resize(1234, 786);
+    resize(window_places::kLayout);
     // The window is drawn in the button-face colour of the system.
     QPalette face = palette();
     face.setColor(QPalette::Window, face.color(QPalette::Button));

@@ -5,8 +5,16 @@
 // (evaluation_view.hpp). It implements the FormPort that the handlers use,
 // wires every control event to its handler, and runs every handler inside
 // the handlers' guard, reporting an escaping error in a modal box.
+//
+// The positions are the layout's pixels. The window shows the layout at a
+// scale: the user's step (Ctrl++, Ctrl+-, Ctrl+0 for 100 %), or larger when
+// the window is made larger than its step, as large as it fits, centred.
+// Every control is placed through that scale, the controls' font scaled
+// with it; the chart, the diagram and the panel are laid out at their
+// layout size and drawn through it. At 100 % the window is the layout.
 #pragma once
 
+#include <QFont>
 #include <QWidget>
 #include <array>
 #include <chrono>
@@ -16,11 +24,13 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "model/form_port.hpp"
 #include "app/refused_text.hpp"
 #include "model/session.hpp"
 #include "model/simulator.hpp"
+#include "view/core/window_scale.hpp"
 
 class QLabel;
 class QLineEdit;
@@ -33,6 +43,7 @@ namespace tarvinel {
 class ChartWidget;
 class EvaluationView;
 class ExportView;
+class ScaledStyle;
 
 class MainWindow final : public QWidget, public FormPort {
     Q_OBJECT
@@ -69,15 +80,33 @@ public:
     [[nodiscard]] QTimer& timer() noexcept { return *timer1_; }
     [[nodiscard]] ExportView& exportView() noexcept { return *export_; }
 
+    // The user's step, in per cent (kScaleSteps): sets it and gives the
+    // window the step's size, a maximised window made normal again first.
+    void setScaleStep(int percent);
+    [[nodiscard]] int scaleStep() const noexcept { return step_; }
+    // The scale the layout is shown at, and where it stands in the window.
+    [[nodiscard]] const Letterbox& shown() const noexcept { return shown_; }
+    // Ctrl++, Ctrl+- and Ctrl+0: the step above or below the scale shown,
+    // and 100 %.
+    void scaleUp() { setScaleStep(stepAbove(shown_.scale)); }
+    void scaleDown() { setScaleStep(stepBelow(shown_.scale)); }
+    void scaleReset() { setScaleStep(kUnscaledStep); }
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void buildLayout();
     void wireEvents();
-    // F1 opens the About box, Ctrl+Q closes the window; neither is a
-    // control of the layout nor runs a handler of the simulation.
+    // F1 opens the About box, Ctrl+Q closes the window, Ctrl++, Ctrl+- and
+    // Ctrl+0 scale it; none is a control of the layout nor runs a handler
+    // of the simulation.
     void installShortcuts();
+    // Takes every control's place as built as its place in the layout.
+    void keepLayout();
+    // Places every control for the window's size and the step.
+    void placeControls();
     // Where a handler's run comes from: what the user did, the creation of
     // the window, or the timer.
     enum class Origin { User, Create, Timer };
@@ -121,6 +150,21 @@ private:
     EvaluationView* evaluation_ = nullptr;
     // Export for lessons: the picture, the data and the report.
     ExportView* export_ = nullptr;
+
+    // Every control with its place in the layout; a label is as large as
+    // its caption at least, in the font of the scale.
+    struct Placed {
+        QWidget* widget;
+        QRect layout;
+        bool label;
+    };
+    std::vector<Placed> placed_;
+    QFont layoutFont_;  // the controls' font at 100 %
+    // The controls' style at a scale other than 1, owned by the window; none
+    // at 1, where every control has the application's style as built.
+    ScaledStyle* style_ = nullptr;
+    int step_ = kUnscaledStep;
+    Letterbox shown_{1, {0, 0, 0, 0}};
 };
 
 }  // namespace tarvinel

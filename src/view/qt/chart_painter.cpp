@@ -132,13 +132,17 @@ void ChartPainter::paint(QPainter& p, const Chart& chart, QSize size, const Char
         points_.clear();
         for (const PixelPoint& q : reference_.line) points_.emplace_back(q.x, q.y);
         QPen pen(toQColor(diagram_look::kReference), 1);
-        const bool scaled = p.device() != nullptr && p.device()->devicePixelRatioF() != 1.0;
-        pen.setCosmetic(!scaled);
+        pen.setCosmetic(!layoutPixelScaled(p, layoutScaled_));
         p.setPen(pen);
         p.setBrush(Qt::NoBrush);
         p.drawPolyline(points_.data(), static_cast<int>(points_.size()));
     }
     p.restore();
+}
+
+bool layoutPixelScaled(const QPainter& painter, bool layoutScaled)
+{
+    return layoutScaled || (painter.device() != nullptr && painter.device()->devicePixelRatioF() != 1.0);
 }
 
 QPen layoutPixelPen(const QColor& colour)

@@ -33,6 +33,10 @@ namespace tarvinel {
 class ChartPainter {
 public:
     void paint(QPainter& painter, const Chart& chart, QSize size, const ChartReference* reference = nullptr);
+    // Whether the painter's own transformation shows a pixel of the layout
+    // larger than a pixel of its device (a widget that scales its picture
+    // up), where the device has no pixel ratio that says so. Off by default.
+    void setLayoutScaled(bool scaled) noexcept { layoutScaled_ = scaled; }
     // The layout of the last paint.
     [[nodiscard]] const ChartLayout& layout() const noexcept { return layout_; }
     // The kept run's geometry of the last paint that had one.
@@ -42,7 +46,14 @@ private:
     ChartLayout layout_;
     ReferenceGeometry reference_;
     std::vector<QPoint> points_;
+    bool layoutScaled_ = false;
 };
+
+// Whether a pixel of the layout is more than one pixel of `painter`'s
+// device: the device's pixel ratio, or `layoutScaled` (see
+// ChartPainter::setLayoutScaled). A one-pixel line is then drawn with a pen
+// one layout pixel wide, not with the device's one-pixel cosmetic pen.
+[[nodiscard]] bool layoutPixelScaled(const QPainter& painter, bool layoutScaled);
 
 // Strokes a polyline `width` pixels thick as a width x width square swept
 // along its one-pixel path: the path drawn with `pen` once for every offset

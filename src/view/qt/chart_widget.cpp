@@ -12,7 +12,7 @@
 
 namespace tarvinel {
 
-ChartWidget::ChartWidget(Chart& chart, QWidget* parent) : QWidget(parent), chart_(chart)
+ChartWidget::ChartWidget(Chart& chart, QWidget* parent) : LayoutScaledWidget(parent), chart_(chart)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     chart_.setRepaintListener([this] {
@@ -29,9 +29,11 @@ const ChartFrame& ChartWidget::currentFrame()
     // Every change of the chart marks it for repainting until the next
     // paint, so an unmarked chart is the one the last paint laid out.
     const ChartFrame& painted = painter_.layout().frame();
-    if (paintedFontCurrent_ && !chart_.needsRepaint() && painted.width == width() && painted.height == height())
+    const QSize layout = layoutSize();
+    if (paintedFontCurrent_ && !chart_.needsRepaint() && painted.width == layout.width() &&
+        painted.height == layout.height())
         return painted;
-    mouseLayout_.updateFrame(chart_, width(), height(), QtTextMetrics(font()));
+    mouseLayout_.updateFrame(chart_, layout.width(), layout.height(), QtTextMetrics(font()));
     return mouseLayout_.frame();
 }
 
@@ -57,7 +59,9 @@ void ChartWidget::setReference(std::optional<ChartReference> reference)
 void ChartWidget::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    painter_.paint(p, chart_, size(), reference_ ? &*reference_ : nullptr);
+    scalePainter(p);
+    painter_.setLayoutScaled(isScaled());
+    painter_.paint(p, chart_, layoutSize(), reference_ ? &*reference_ : nullptr);
     paintedFontCurrent_ = p.font() == font();
     if (drag_ == Drag::Zoom) {
         // The rectangle being dragged.
@@ -69,7 +73,7 @@ void ChartWidget::paintEvent(QPaintEvent*)
         // The keyboard is on the chart: a dotted frame just inside its border.
         p.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
         p.setBrush(Qt::NoBrush);
-        p.drawRect(rect().adjusted(2, 2, -3, -3));
+        p.drawRect(QRect(QPoint(0, 0), layoutSize()).adjusted(2, 2, -3, -3));
     }
     chart_.repainted();
 }
@@ -95,14 +99,14 @@ void ChartWidget::mousePressEvent(QMouseEvent* event)
         drag_ = Drag::Scroll;
     else
         return;
-    dragStart_ = dragNow_ = event->position().toPoint();
+    dragStart_ = dragNow_ = toLayout(event->position());
     dragMoved_ = false;
     event->accept();
 }
 
 void ChartWidget::mouseMoveEvent(QMouseEvent* event)
 {
-    const QPoint at = event->position().toPoint();
+    const QPoint at = toLayout(event->position());
     if (at != dragStart_) dragMoved_ = true;
     if (drag_ == Drag::Zoom) {
         dragNow_ = at;
@@ -115,7 +119,7 @@ void ChartWidget::mouseMoveEvent(QMouseEvent* event)
 
 void ChartWidget::mouseReleaseEvent(QMouseEvent* event)
 {
-    const QPoint at = event->position().toPoint();
+    const QPoint at = toLayout(event->position());
     if (drag_ == Drag::Zoom && event->button() == Qt::LeftButton) {
         drag_ = Drag::None;
         const int dx = at.x() - dragStart_.x();

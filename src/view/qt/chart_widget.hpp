@@ -3,24 +3,26 @@
 // of more than 16 pixels both across and up or down zooms to the dragged
 // rectangle when it goes to the right and undoes the zoom when it goes to
 // the left; a right drag scrolls both axes, and a right click that does not
-// move asks for the chart's context menu. A kept run may be drawn over
+// move asks for the chart's context menu. Shown larger than it is laid out,
+// the drags are measured in the layout's pixels, so that they zoom and
+// scroll the same values at every scale. A kept run may be drawn over
 // the chart, and whatever changes the chart's layout is announced, so that
 // a picture drawn on the chart's columns can follow it.
 #pragma once
 
 #include <QPoint>
 #include <QSize>
-#include <QWidget>
 #include <optional>
 
 #include "model/chart.hpp"
 #include "view/core/chart_layout.hpp"
 #include "view/qt/chart_painter.hpp"
 #include "view/core/chart_reference.hpp"
+#include "view/qt/layout_scaled_widget.hpp"
 
 namespace tarvinel {
 
-class ChartWidget : public QWidget {
+class ChartWidget : public LayoutScaledWidget {
     Q_OBJECT
 
 public:
@@ -35,7 +37,7 @@ public:
 
     [[nodiscard]] QSize sizeHint() const override { return {951, 390}; }
 
-    // The layout for the widget's current size and font: the last paint's,
+    // The layout for the widget's current layout size and font: the last paint's,
     // when neither the chart nor the size nor the font has changed since,
     // and otherwise the frame laid out afresh.
     [[nodiscard]] const ChartFrame& currentFrame();
@@ -45,13 +47,15 @@ public:
     // Draws a kept run's depth profile over the chart, or none. The points
     // it names must stay as they are until the next call.
     void setReference(std::optional<ChartReference> reference);
+    // The kept run drawn over the chart, or none.
+    [[nodiscard]] const ChartReference* reference() const noexcept { return reference_ ? &*reference_ : nullptr; }
     // The layout of the last paint.
     [[nodiscard]] const ChartPainter& painter() const noexcept { return painter_; }
 
 signals:
     // The chart is to be repainted with what may be a new layout: its data
     // or axes changed (the mouse's zoom and scroll included), or the
-    // widget's size or font did. Once per repaint at most for the chart's
+    // widget's size, layout size or font did. Once per repaint at most for the chart's
     // own changes.
     void chartChanged();
     // A right click without a drag, or the keyboard's menu key, asks for
@@ -61,6 +65,7 @@ signals:
 protected:
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void layoutSizeChanged() override { emit chartChanged(); }
     void paintEvent(QPaintEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -86,7 +91,7 @@ private:
     bool paintedFontCurrent_ = false;  // the last paint was with the current font
     ChartLayout mouseLayout_;          // for the mouse when the last paint's is stale
     Drag drag_ = Drag::None;
-    QPoint dragStart_;
+    QPoint dragStart_;  // in layout pixels
     QPoint dragNow_;
     bool dragMoved_ = false;  // the mouse has moved since the button went down
     // The axis ranges before the first zoom or scroll since the last undo.

@@ -34,16 +34,16 @@ void drawAxis(QPainter& p, const AxisGeometry& axis, ShapedTexts& texts)
 // stroker), and on a scaled screen a pen as wide as a layout pixel, so that
 // the offset copies still touch and make one band. The dashes of every copy
 // fall on the same stretches.
-QPen dashedPen(const QPainter& painter, const QColor& colour)
+QPen dashedPen(const QPainter& painter, const QColor& colour, bool layoutScaled)
 {
-    const bool scaled = painter.device() != nullptr && painter.device()->devicePixelRatioF() != 1.0;
+    const bool scaled = layoutPixelScaled(painter, layoutScaled);
     QPen pen(colour, 1, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
     pen.setDashPattern({6, 4});
     pen.setCosmetic(!scaled);
     return pen;
 }
 
-void drawLegend(QPainter& p, const DiagramGeometry& g, ShapedTexts& texts)
+void drawLegend(QPainter& p, const DiagramGeometry& g, ShapedTexts& texts, bool layoutScaled)
 {
     p.setPen(Qt::black);
     texts.draw(p, g.caption, kCaption);
@@ -62,7 +62,7 @@ void drawLegend(QPainter& p, const DiagramGeometry& g, ShapedTexts& texts)
         case DiagramItem::Clock: p.fillRect(sym.left(), midY - 1, sym.width(), kClockWidth, toQColor(kClock)); break;
         case DiagramItem::Reference: {
             const std::array<QPoint, 2> line{QPoint(sym.left(), midY - 1), QPoint(sym.right(), midY - 1)};
-            drawThickPolyline(p, line, kFrontWidth, dashedPen(p, toQColor(kReference)));
+            drawThickPolyline(p, line, kFrontWidth, dashedPen(p, toQColor(kReference), layoutScaled));
             break;
         }
         }
@@ -78,7 +78,8 @@ void DiagramPainter::drawCurve(QPainter& p, const PiecewiseLine& line, bool dash
     for (std::size_t i = 0; i < line.pieceCount(); ++i) {
         points_.clear();
         for (const PixelPoint& q : line.piece(i)) points_.emplace_back(q.x, q.y);
-        drawThickPolyline(p, points_, kFrontWidth, dashed ? dashedPen(p, colour) : layoutPixelPen(colour));
+        drawThickPolyline(p, points_, kFrontWidth,
+                          dashed ? dashedPen(p, colour, layoutScaled_) : layoutPixelPen(colour));
     }
 }
 
@@ -95,7 +96,7 @@ void DiagramPainter::paint(QPainter& p, const DiagramInput& input, const ChartFr
     p.setBrush(Qt::NoBrush);
     p.drawRect(0, 0, g.width - 1, g.height - 1);
 
-    drawLegend(p, g, texts_);
+    drawLegend(p, g, texts_, layoutScaled_);
     drawAxis(p, g.timeAxis, texts_);
     drawAxis(p, g.distanceAxis, texts_);
     p.setPen(Qt::black);

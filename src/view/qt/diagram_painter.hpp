@@ -29,6 +29,9 @@ public:
     // of the chart laid out as `chart` (the frame of the chart's paint at
     // the same moment; the diagram is meant to stand at the chart's left).
     void paint(QPainter& painter, const DiagramInput& input, const ChartFrame& chart, QSize size);
+    // As ChartPainter::setLayoutScaled: the painter shows a layout pixel
+    // larger than a device pixel. Off by default.
+    void setLayoutScaled(bool scaled) noexcept { layoutScaled_ = scaled; }
     // The layout of the last paint.
     [[nodiscard]] const DiagramLayout& layout() const noexcept { return layout_; }
 
@@ -39,6 +42,7 @@ private:
     ShapedTexts texts_{256};  // more texts than any diagram shows at once
     std::vector<QPoint> points_;
     std::vector<QRect> rects_;
+    bool layoutScaled_ = false;
 };
 
 }  // namespace tarvinel

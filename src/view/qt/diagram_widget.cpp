@@ -8,7 +8,7 @@
 
 namespace tarvinel {
 
-DiagramWidget::DiagramWidget(ChartWidget& chart, QWidget* parent) : QWidget(parent), chart_(chart)
+DiagramWidget::DiagramWidget(ChartWidget& chart, QWidget* parent) : LayoutScaledWidget(parent), chart_(chart)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     connect(&chart_, &ChartWidget::chartChanged, this, qOverload<>(&QWidget::update));
@@ -23,9 +23,11 @@ void DiagramWidget::setInput(const DiagramInput& input)
 void DiagramWidget::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
+    scalePainter(p);
+    painter_.setLayoutScaled(isScaled());
     // The chart's frame of its last paint, or laid out afresh when the
     // chart has changed since: either way the columns the chart shows now.
-    painter_.paint(p, input_, chart_.currentFrame(), size());
+    painter_.paint(p, input_, chart_.currentFrame(), layoutSize());
 }
 
 }  // namespace tarvinel

@@ -4,19 +4,20 @@
 // edge, so that its plot takes the chart's pixel columns. It is painted
 // with the frame of the chart's current paint, and repainted whenever the
 // chart's layout may have changed (its data, its axes, the mouse's zoom and
-// scroll), so that a station stands below its bar at every moment.
+// scroll), so that a station stands below its bar at every moment. Shown
+// larger than it is laid out, it is laid out on the chart's layout, at the
+// same scale as the chart.
 #pragma once
-
-#include <QWidget>
 
 #include "view/core/diagram_layout.hpp"
 #include "view/qt/diagram_painter.hpp"
+#include "view/qt/layout_scaled_widget.hpp"
 
 namespace tarvinel {
 
 class ChartWidget;
 
-class DiagramWidget : public QWidget {
+class DiagramWidget : public LayoutScaledWidget {
     Q_OBJECT
 
 public:

@@ -10,11 +10,7 @@
 
 namespace tarvinel {
 
-namespace {
-
-}  // namespace
-
-EvaluationPanelWidget::EvaluationPanelWidget(QWidget* parent) : QWidget(parent)
+EvaluationPanelWidget::EvaluationPanelWidget(QWidget* parent) : LayoutScaledWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAccessibleName(QStringLiteral("Avaliação da irrigação"));
@@ -30,7 +26,8 @@ bool EvaluationPanelWidget::event(QEvent* event)
 {
     if (event->type() == QEvent::ToolTip) {
         const auto* help = static_cast<QHelpEvent*>(event);
-        if (const auto figure = panelGeometry().figureAt(help->pos().x(), help->pos().y())) {
+        const QPoint at = toLayout(help->pos());
+        if (const auto figure = panelGeometry().figureAt(at.x(), at.y())) {
             QToolTip::showText(
                 help->globalPos(),
                 toQString(figureLabel(*figure)) + QStringLiteral(": ") + toQString(figureExplanation(*figure)), this);
@@ -46,7 +43,8 @@ bool EvaluationPanelWidget::event(QEvent* event)
 void EvaluationPanelWidget::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    painter_.paint(p, content_, size());
+    scalePainter(p);
+    painter_.paint(p, content_, layoutSize());
 }
 
 }  // namespace tarvinel

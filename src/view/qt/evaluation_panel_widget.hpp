@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The evaluation panel in the window: the panel's painter on a widget, and
 // a tooltip on each figure that names it in full and says in a sentence
-// what it tells.
+// what it tells. Shown larger than it is laid out, the mouse's position is
+// read in the layout's pixels.
 #pragma once
-
-#include <QWidget>
 
 #include "view/core/evaluation_panel_layout.hpp"
 #include "view/qt/evaluation_panel_painter.hpp"
+#include "view/qt/layout_scaled_widget.hpp"
 
 namespace tarvinel {
 
-class EvaluationPanelWidget : public QWidget {
+class EvaluationPanelWidget : public LayoutScaledWidget {
     Q_OBJECT
 
 public:
