@@ -39,13 +39,6 @@ IrrigationFronts irrigationFronts(const SimState& s) noexcept
     return IrrigationFronts{s.p, s.r, s.RecessionCoef, s.RecessionExp, s.L, s.Ti, s.Td, s.Tr};
 }
 
-Real AdvanceArrival(Real x, double p, Real inverseR) { return Power(x / p, inverseR); }
-
-Real RecessionArrival(Real x, double RecessionCoef, Real inverseExp, double Td)
-{
-    return Power(x / RecessionCoef, inverseExp) + Td;
-}
-
 std::optional<double> advanceArrival(const IrrigationFronts& run, double x) noexcept
 {
     if (!(run.p > 0) || !std::isfinite(run.p) || !usable(x, run.r)) return std::nullopt;

@@ -19,6 +19,7 @@
 
 #include <optional>
 
+#include "model/curves.hpp"
 #include "model/sim_state.hpp"
 #include "numeric/real.hpp"
 
@@ -42,11 +43,14 @@ struct IrrigationFronts {
 
 // (x / p)^inverseR, inverseR being 1 / r: the minute the advance front
 // reaches x. Unrounded; raises the model's errors.
-[[nodiscard]] Real AdvanceArrival(Real x, double p, Real inverseR);
+[[nodiscard]] inline Real AdvanceArrival(Real x, double p, Real inverseR) { return Power(x / p, inverseR); }
 // (x / RecessionCoef)^inverseExp + Td, inverseExp being 1 / RecessionExp:
 // the minute the recession front leaves x. Unrounded; raises the model's
 // errors.
-[[nodiscard]] Real RecessionArrival(Real x, double RecessionCoef, Real inverseExp, double Td);
+[[nodiscard]] inline Real RecessionArrival(Real x, double RecessionCoef, Real inverseExp, double Td)
+{
+    return Power(x / RecessionCoef, inverseExp) + Td;
+}
 
 // AdvanceArrival stored into a double. Empty where it is not a finite time:
 // p <= 0, r = 0 or so small that 1 / r is beyond a double, x < 0, a
