@@ -79,7 +79,7 @@ void LessonReport::paint(QPagedPaintDevice& device, const LessonSource& source, 
         const int row = top + static_cast<int>(i % 4) * kLine;
         painter.setFont(body);
         painter.drawText(QRect(x, row, column - 8, kLine), Qt::AlignLeft | Qt::AlignVCenter,
-                         toQString(parameterLine(parameter, source.form.text(parameter.box))));
+                         toQString(parameterLine(parameter, source.form.text(*parameter.box))));
     }
     int row = top;
     for (const std::string& line : timeLines(source.form)) {

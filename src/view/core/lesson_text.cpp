@@ -26,7 +26,7 @@ std::string parameterRow(TextOf textOf, std::size_t first, std::size_t last)
 {
     std::vector<std::string> parts;
     for (std::size_t i = first; i < last; ++i)
-        parts.push_back(parameterLine(kParameters[i], textOf(kParameters[i].box)));
+        parts.push_back(parameterLine(kParameters[i], textOf(*kParameters[i].box)));
     return joined(parts, "   ");
 }
 
