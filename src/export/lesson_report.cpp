@@ -113,6 +113,12 @@ void LessonReport::paint(QPagedPaintDevice& device, const LessonSource& source, 
     painter.restore();
     y += places.panel.height() + kLine / 2;
     for (const std::string& line : keptRunLines(source.evaluation)) text(line, body);
+    // Where the water went, when an inflow is given.
+    if (const std::vector<std::string> water = balanceReportLines(source.evaluation); !water.empty()) {
+        y += kLine / 2;
+        text("Vazão e balanço hídrico", heading);
+        for (const std::string& line : water) text(line, body);
+    }
 
     // What the figures mean, one line each, down the rest of the page.
     y += kLine / 2;

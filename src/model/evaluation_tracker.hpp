@@ -56,8 +56,9 @@ public:
     // they stand; empty while Q0 and w are not both given. Before the run's
     // first tick, every volume of it is empty.
     [[nodiscard]] const std::optional<WaterBalance>& balance() const noexcept { return balance_; }
-    // The inflow inputs as last read.
+    // The inflow inputs as last read, and their texts.
     [[nodiscard]] const InflowInputs& inflowInputs() const noexcept { return inflow_; }
+    [[nodiscard]] const InflowTexts& inflowTexts() const noexcept { return inflowTexts_; }
     // The diagram's input: the last good tick's fronts and clock (not valid
     // before the run's first tick) and the kept run's fronts.
     [[nodiscard]] const DiagramInput& diagram() const noexcept { return diagram_; }

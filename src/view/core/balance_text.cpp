@@ -129,17 +129,22 @@ std::array<std::string, 2> balanceSummary(const WaterBalance& b, const NumberFor
     return {"eficiência de aplicação: " + percent(*b.applicationEfficiency, format) + status, second};
 }
 
-std::string inflowLine(const InflowTexts& texts)
+std::vector<std::string> inflowLines(const InflowTexts& texts)
 {
     if (!texts.given()) return {};
-    std::string out;
-    for (const ParameterSpec& spec : kInflowParameters) {
-        const std::string& text = texts.text(spec.id);
-        if (text.empty()) continue;
-        if (!out.empty()) out += "   ";
-        out += std::string(spec.symbol) + " = " + text + " " + std::string(spec.unit);
+    std::vector<std::string> lines;
+    for (std::size_t first = 0; first < kInflowParameters.size(); first += 3) {
+        std::string line;
+        for (std::size_t i = first; i < first + 3 && i < kInflowParameters.size(); ++i) {
+            const ParameterSpec& spec = kInflowParameters[i];
+            const std::string& text = texts.text(spec.id);
+            if (text.empty()) continue;
+            if (!line.empty()) line += "   ";
+            line += std::string(spec.symbol) + " = " + text + " " + std::string(spec.unit);
+        }
+        if (!line.empty()) lines.push_back(std::move(line));
     }
-    return out;
+    return lines;
 }
 
 std::string balanceLine(const WaterBalance& b, const NumberFormat& format)
@@ -147,11 +152,9 @@ std::string balanceLine(const WaterBalance& b, const NumberFormat& format)
     if (b.inconsistent) return b.reason;
     const auto shares = balanceShares(b);
     if (!shares) return "balanço hídrico: " + (b.reason.empty() ? std::string(kUndefinedFigure) : b.reason);
-    std::string out = "aplicado " + volume(b.applied, format) + " · armazenado " + percent((*shares)[0], format) +
-                      " · percolação " + percent((*shares)[1], format) + " · " +
-                      (b.final ? std::string("escoamento ") : std::string("na superfície ")) +
-                      percent((*shares)[2], format) + " (" + std::string(evaluationStatus(b.final)) + ")";
-    return out;
+    return "Ea " + percent((*shares)[0], format) + " · percolação " + percent((*shares)[1], format) + " · " +
+           (b.final ? std::string("escoamento ") : std::string("na superfície ")) + percent((*shares)[2], format) +
+           " de " + volume(b.applied, format) + " (" + std::string(evaluationStatus(b.final)) + ")";
 }
 
 std::string predictionLine(const AdvancePrediction& prediction, const NumberFormat& format)

@@ -72,11 +72,13 @@ struct BalanceColumn {
 // what is wrong.
 [[nodiscard]] std::array<std::string, 2> balanceSummary(const WaterBalance& balance, const NumberFormat& format);
 
-// The inflow inputs as typed, in one line: "Q₀ = 2 L/s   w = 0,75 m ..."
-// (the inputs not typed left out); empty when the inflow is not given.
-[[nodiscard]] std::string inflowLine(const InflowTexts& texts);
-// The balance in one line for a caption or a report: "aplicado 12,01 m³ ·
-// armazenado 46,8 % · percolação 29,2 % · escoamento 24,0 % (final)".
+// The inflow inputs as typed, in two lines of three: "Q₀ = 2 L/s   w =
+// 0,75 m   S₀ = 0,005 m/m", then n, b and z (an input not typed left out,
+// a line left empty dropped); none when the inflow is not given.
+[[nodiscard]] std::vector<std::string> inflowLines(const InflowTexts& texts);
+// The balance in one line for a caption or a report: "Ea 46,8 % ·
+// percolação 29,2 % · escoamento 24,0 % de 12,01 m³ (final)"; what is
+// wrong when it cannot be formed.
 [[nodiscard]] std::string balanceLine(const WaterBalance& balance, const NumberFormat& format);
 // The prediction in one line: "avanço previsto (FAO 45): p = 20,36 m/min^r,
 // r = 0,6392, até L em 67,3 min", or its reason.
