@@ -47,8 +47,11 @@ InputReading readInflowInput(ParameterId id, std::string_view text, const Number
     if (text.empty()) return reading;
     const std::optional<double> value = readBoxNumber(text, format);
     if (!value) {
-        reading.problem =
-            named(id, "'" + std::string(text) + "' não é um número (escreva-o como " + example(format) + ").");
+        // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) about
+        // the temporaries of a chain of + at -O3.
+        std::string what;
+        what.append("'").append(text).append("' não é um número (escreva-o como ").append(example(format)).append(").");
+        reading.problem = named(id, what);
         return reading;
     }
     const double v = *value;
