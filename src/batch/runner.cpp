@@ -349,6 +349,11 @@ std::string showLine(const SimState& state, const Chart& chart, const HeadlessFo
 {
     JsonWriter json;
     writeShown(json, state, chart, form);
+    // The inflow inputs as typed, by their ids.
+    json.key("inflow").beginObject();
+    for (const ParameterSpec& spec : kInflowParameters)
+        json.key(spec.key).string(evaluation.inflowTexts().text(spec.id));
+    json.endObject();
     json.key("waterBalance");
     writeBalance(json, evaluation.balance());
     json.key("predictedAdvance");

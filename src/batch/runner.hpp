@@ -97,7 +97,7 @@ private:
 // What `show` prints, without a line end: the output boxes, whether Timer1
 // runs, the checked mode button (null before start-up checked one), every
 // field of SimState, the points of Series1 to Series4, the axis ends; the
-// water balance of the last good tick ("waterBalance": volumes in m3,
+// texts of the six inflow inputs ("inflow", by their ids); the water balance of the last good tick ("waterBalance": volumes in m3,
 // ratios as fractions, the balancing inflow in L/s, null where undefined)
 // and the advance predicted from the inflow inputs ("predictedAdvance": p,
 // r, the advance times in min, the head's depth in m and area in m2, or only

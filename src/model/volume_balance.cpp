@@ -197,8 +197,8 @@ AdvancePrediction predictAdvance(const FieldInputs& in, const NumberFormat& form
     if (f0Prime * in.L >= Q) {
         const double reach = Q / f0Prime;
         out.reach = reach;
-        out.reason = "Com Q₀ = " + number(in.Q0, 2, format) + " L/s a água não chega ao fim da " +
-                     (in.mode == Irrigation::Furrow ? std::string("linha do sulco") : std::string("faixa")) +
+        out.reason = "Com Q₀ = " + number(in.Q0, 2, format) + " L/s a água não chega ao fim " +
+                     (in.mode == Irrigation::Furrow ? std::string("do sulco") : std::string("da faixa")) +
                      ": a infiltração básica dos " + number(in.L, 0, format) +
                      " m (w·TIE·L = " + number(f0Prime * in.L / kLitresPerSecondToCubicMetresPerMinute, 2, format) +
                      " L/s) absorveria toda a vazão. A frente de avanço não passa de " + number(reach, 0, format) +

@@ -6,6 +6,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <gtest/gtest.h>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -136,6 +138,10 @@ TEST_F(WaterBatchTest, TheBalanceAndThePredictionByTheirKeys)
     EXPECT_EQ(end["state"].toObject()["p"].toDouble(), 20.36);
     EXPECT_EQ(end["state"].toObject()["r"].toDouble(), 0.6392);
 
+    const QJsonObject inflow = end["inflow"].toObject();
+    EXPECT_EQ(inflow["Q0"].toString(), "2");
+    EXPECT_EQ(inflow["sideSlope"].toString(), "1");
+    EXPECT_EQ(inflow.size(), 6);
     const QJsonObject b = end["waterBalance"].toObject();
     const QJsonObject state = end["state"].toObject();
     EXPECT_TRUE(b["final"].toBool());
@@ -167,6 +173,29 @@ TEST_F(WaterBatchTest, PredictAdvanceSaysWhyWhenThereIsNoPrediction)
     const QJsonObject predicted = lines[3]["predictedAdvance"].toObject();
     EXPECT_EQ(predicted.keys(), QStringList{"reason"});
     EXPECT_EQ(lines[3]["state"].toObject()["p"].toDouble(), 29);
+}
+
+// The README's lesson, the same furrow at three inflows: too little to reach
+// the tail, a crawling advance that loses most below the roots, a quick one
+// that runs much of its water off.
+TEST_F(WaterBatchTest, TheReadmesLessonOfThreeInflows)
+{
+    std::ifstream file(TARVINEL_THREE_INFLOWS);
+    const std::string script((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(script.empty());
+    const auto lines = run(script);
+    ASSERT_EQ(lines.size(), 4u);  // the refused prediction and three shows
+    EXPECT_TRUE(lines[0]["error"].toObject()["message"].toString().contains("184 m"));
+    const QJsonObject small = lines[1]["waterBalance"].toObject();
+    EXPECT_TRUE(small["applicationEfficiency"].isNull());
+    EXPECT_GT(small["infiltrated"].toDouble(), small["applied"].toDouble());
+    const QJsonObject slow = lines[2]["waterBalance"].toObject();
+    const QJsonObject fast = lines[3]["waterBalance"].toObject();
+    EXPECT_GT(slow["deepPercolationRatio"].toDouble(), 0.5);
+    EXPECT_LT(slow["tailwaterRatio"].toDouble(), 0.1);
+    EXPECT_GT(fast["tailwaterRatio"].toDouble(), 0.4);
+    EXPECT_LT(fast["deepPercolationRatio"].toDouble(), 0.2);
+    EXPECT_GT(fast["applicationEfficiency"].toDouble(), slow["applicationEfficiency"].toDouble());
 }
 
 }  // namespace
