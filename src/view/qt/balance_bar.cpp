@@ -4,6 +4,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "core/evaluation_text.hpp"
 #include "core/number_format.hpp"
@@ -76,11 +78,17 @@ void BalanceBarWidget::paintEvent(QPaintEvent*)
     drawBar(0, "atual", current_);
     if (kept_) drawBar(1, "fixada", kept_);
 
-    // The legend, below the bars: the parts of the current run.
-    const bool final = current_ && current_->final;
+    // The legend, below the bars: the parts drawn, the runoff of a run that
+    // ended and the water still on the surface of one that goes on.
+    const bool anyFinal = (current_ && current_->final) || (kept_ && kept_->final);
+    const bool anyGoingOn = (current_ && !current_->final) || (kept_ && !kept_->final);
+    std::vector<std::pair<BalancePart, bool>> entries{{BalancePart::Stored, true},
+                                                      {BalancePart::DeepPercolation, true}};
+    if (anyFinal) entries.emplace_back(BalancePart::NotInfiltrated, true);
+    if (anyGoingOn || !anyFinal) entries.emplace_back(BalancePart::NotInfiltrated, false);
     int x = kLabelWidth;
     const int top = barRect(1).bottom() + kGap;
-    for (const BalancePart part : kBalanceParts) {
+    for (const auto& [part, final] : entries) {
         p.fillRect(QRect(x, top + 3, 10, 10), toQColor(balancePartColour(part, final)));
         const QString name = toQString(balancePartName(part, final));
         p.setPen(palette().color(QPalette::WindowText));
