@@ -62,7 +62,7 @@ struct InflowInputs {
 
     [[nodiscard]] const InputReading& operator[](ParameterId id) const { return readings.at(inflowIndex(id)); }
     [[nodiscard]] std::optional<double> value(ParameterId id) const { return (*this)[id].value; }
-    // The first problem among `ids` (in the table's order), or empty.
+    // The first problem of an input, in the table's order, or empty.
     [[nodiscard]] std::string firstProblem() const;
     friend bool operator==(const InflowInputs&, const InflowInputs&) = default;
 };
