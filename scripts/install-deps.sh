@@ -9,6 +9,7 @@ packages=(
   qt6-base-dev qt6-svg-dev libgl-dev libxkbcommon-dev
   qt6-translations-l10n
   libgtest-dev googletest libbenchmark-dev
+  libboost-math-dev
   libclang-rt-14-dev
   fonts-wine fonts-dejavu-core
   locales
@@ -18,6 +19,9 @@ packages=(
 # libxkbcommon-dev lets Qt's CMake package find XKB, about which every
 # configure warns without it; qt6-translations-l10n holds Qt's own texts in
 # Brazilian Portuguese (the buttons of its dialogs), which the window loads.
+# libboost-math-dev holds Boost.Math's root finders (TOMS 748), header-only:
+# the water balance's volume balance and Manning's normal depth use them at
+# build time, and the program needs nothing of Boost at run time.
 # libclang-rt-14-dev brings LLVM's FuzzedDataProvider.h, with which the
 # tests replay the fuzz corpora.
 # With --extra, also what CI needs beyond the build: Clang 14 for the

@@ -21,6 +21,7 @@
 #include "view/core/error_report.hpp"
 #include "app/evaluation_view.hpp"
 #include "app/export_view.hpp"
+#include "app/inflow_view.hpp"
 #include "model/failure_hint.hpp"
 #include "model/guard.hpp"
 #include "model/lesson.hpp"
@@ -381,6 +382,7 @@ void MainWindow::buildLayout()
     // The additions, their tab stop after the layout's last.
     evaluation_ = new EvaluationView(session_, *chart1_, *this, tabOrder.back());
     export_ = new ExportView(session_, *chart1_, *this, &evaluation_->keepButton());
+    inflow_ = new InflowView(session_, *this, findChild<QPushButton*>("ReportButton"));
 
     // The timer is enabled as the window is built; the creation handler
     // stops it before any tick can run.
@@ -399,6 +401,7 @@ void MainWindow::wireEvents()
         guarded([this] {
             session_.Button3Click();
             evaluation_->show();
+            inflow_->show();
         });
     });
     // A mode button's handler runs when it becomes checked, by the user or from code.
@@ -411,6 +414,16 @@ void MainWindow::wireEvents()
     connect(edits_[static_cast<std::size_t>(EditBox::Edit3)], &QLineEdit::textChanged, this,
             [this] { guarded([this] { session_.Edit3Change(); }); });
     connect(timer1_, &QTimer::timeout, this, &MainWindow::runTick);
+    // The prediction reads the parameter boxes and the mode as they stand:
+    // connected after the mode's handlers, so that it reads the mode set.
+    for (QLineEdit* edit : edits_) connect(edit, &QLineEdit::textChanged, inflow_, &InflowView::parametersChanged);
+    for (QRadioButton* mode : {radioButton1_, radioButton2_}) {
+        connect(mode, &QRadioButton::toggled, inflow_, [this] {
+            inflow_->show();
+            inflow_->parametersChanged();
+        });
+    }
+    connect(&evaluation_->keepButton(), &QPushButton::clicked, inflow_, &InflowView::show);
 }
 
 void MainWindow::create()
@@ -419,6 +432,7 @@ void MainWindow::create()
         [this] {
             session_.FormCreate();
             evaluation_->show();
+            inflow_->show();
         },
         Origin::Create);
 }
@@ -429,6 +443,7 @@ void MainWindow::runTick()
         [this] {
             session_.Timer1Timer();
             evaluation_->show();
+            inflow_->show();
         },
         Origin::Timer);
 }

@@ -44,6 +44,7 @@ class ChartWidget;
 class EvaluationView;
 class ExportView;
 class ScaledStyle;
+class InflowView;
 
 class MainWindow final : public QWidget, public FormPort {
     Q_OBJECT
@@ -79,6 +80,7 @@ public:
     void setReportClock(ReportHoldBack::Clock clock) { holdBack_->setClock(std::move(clock)); }
     [[nodiscard]] QTimer& timer() noexcept { return *timer1_; }
     [[nodiscard]] ExportView& exportView() noexcept { return *export_; }
+    [[nodiscard]] InflowView& inflowView() noexcept { return *inflow_; }
 
     // The user's step, in per cent (kScaleSteps): sets it and gives the
     // window the step's size, a maximised window made normal again first.
@@ -165,6 +167,8 @@ private:
     ScaledStyle* style_ = nullptr;
     int step_ = kUnscaledStep;
     Letterbox shown_{1, {0, 0, 0, 0}};
+    // The inflow, the water balance and the predicted advance.
+    InflowView* inflow_ = nullptr;
 };
 
 }  // namespace tarvinel

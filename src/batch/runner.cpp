@@ -55,9 +55,13 @@ void BatchRunner::execute(const ScriptCommand& command)
         void operator()(const WaitCommand& c) const { runner.wait(c.periods); }
         void operator()(const ShowCommand&) const
         {
-            runner.out_ << showLine(runner.state(), runner.chart(), runner.form(), runner.evaluation().figures())
+            runner.out_ << showLine(runner.state(), runner.chart(), runner.form(), runner.evaluation(),
+                                    runner.session().predictedAdvance())
                         << '\n';
         }
+        // The inflow inputs are read by the balance at once, never by the tick.
+        void operator()(const SetInputCommand& c) const { runner.session_.session.setInflowText(c.id, c.text); }
+        void operator()(const PredictAdvanceCommand&) const { runner.predictAdvance(); }
         void operator()(const SaveCommand& c) const { runner.save(c.path, c.format); }
         void operator()(const RecordCommand& c) const { runner.record(c.folder); }
     };
@@ -78,6 +82,19 @@ void BatchRunner::click(ClickTarget target)
     // script may keep another without clearing first.
     case ClickTarget::Fixar: session_.session.keep(); break;
     case ClickTarget::Limpar: session_.session.clearKept(); break;
+    }
+}
+
+// The window's button: the predicted p and r into their boxes, or, when
+// there is no prediction, why not, as an error line; the script goes on.
+void BatchRunner::predictAdvance()
+{
+    const std::optional<AdvancePrediction> prediction = session_.session.applyPredictedAdvance();
+    if (!prediction) {
+        out_ << errorLine("EPredictAdvance", "Informe Q0 e spacing (a vazão e a largura molhada) para prever o avanço.")
+             << '\n';
+    } else if (!prediction->valid) {
+        out_ << errorLine("EPredictAdvance", prediction->reason) << '\n';
     }
 }
 
@@ -214,10 +231,67 @@ void writeAxis(JsonWriter& json, const Axis& axis, bool withPosition)
     json.endObject();
 }
 
-void writeEvaluation(JsonWriter& json, const ProfileFigures& figures)
+void optionalNumber(JsonWriter& json, std::string_view key, const std::optional<double>& value)
+{
+    json.key(key);
+    if (value)
+        json.number(*value);
+    else
+        json.null();
+}
+
+void writeBalance(JsonWriter& json, const std::optional<WaterBalance>& balance)
+{
+    if (!balance) {
+        json.null();
+        return;
+    }
+    const WaterBalance& b = *balance;
+    json.beginObject();
+    json.key("final").boolean(b.final);
+    optionalNumber(json, "applied", b.applied);
+    optionalNumber(json, "infiltrated", b.infiltrated);
+    optionalNumber(json, "stored", b.stored);
+    optionalNumber(json, "deepPercolation", b.deepPercolation);
+    optionalNumber(json, "runoff", b.runoff);
+    optionalNumber(json, "notInfiltrated", b.notInfiltrated);
+    optionalNumber(json, "applicationEfficiency", b.applicationEfficiency);
+    optionalNumber(json, "deepPercolationRatio", b.deepPercolationRatio);
+    optionalNumber(json, "tailwaterRatio", b.tailwaterRatio);
+    optionalNumber(json, "balancingInflow", b.balancingInflow);
+    json.key("reason");
+    if (b.reason.empty())
+        json.null();
+    else
+        json.string(b.reason);
+    json.endObject();
+}
+
+void writePrediction(JsonWriter& json, const std::optional<AdvancePrediction>& prediction)
+{
+    if (!prediction) {
+        json.null();
+        return;
+    }
+    json.beginObject();
+    if (prediction->valid) {
+        json.key("p").number(prediction->p);
+        json.key("r").number(prediction->r);
+        json.key("advanceTime").number(prediction->advanceTime);
+        json.key("halfAdvanceTime").number(prediction->halfAdvanceTime);
+        json.key("headDepth").number(prediction->headDepth);
+        json.key("headArea").number(prediction->headArea);
+    } else {
+        json.key("reason").string(prediction->reason);
+    }
+    json.endObject();
+}
+
+void writeEvaluation(JsonWriter& json, const ProfileFigures& figures, std::optional<double> clock)
 {
     json.beginObject();
     json.key("final").boolean(figures.final);
+    optionalNumber(json, "Clock", clock);
     for (const Figure figure : kFigures) {
         json.key(figureKey(figure));
         if (const auto value = figures.value(figure)) {
@@ -271,12 +345,22 @@ void writeShown(JsonWriter& json, const SimState& state, const Chart& chart, con
 }  // namespace
 
 std::string showLine(const SimState& state, const Chart& chart, const HeadlessForm& form,
-                     const ProfileFigures& evaluation)
+                     const EvaluationTracker& evaluation, const std::optional<AdvancePrediction>& prediction)
 {
     JsonWriter json;
     writeShown(json, state, chart, form);
+    // The inflow inputs as typed, by their ids.
+    json.key("inflow").beginObject();
+    for (const ParameterSpec& spec : kInflowParameters)
+        json.key(spec.key).string(evaluation.inflowTexts().text(spec.id));
+    json.endObject();
+    json.key("waterBalance");
+    writeBalance(json, evaluation.balance());
+    json.key("predictedAdvance");
+    writePrediction(json, prediction);
+    // The evaluation last: a reader may cut the line there.
     json.key("evaluation");
-    writeEvaluation(json, evaluation);
+    writeEvaluation(json, evaluation.figures(), evaluation.judgedClock());
     json.endObject();
     return json.text();
 }

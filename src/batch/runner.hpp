@@ -47,11 +47,13 @@ public:
     [[nodiscard]] const HeadlessForm& form() const noexcept { return session_.form; }
     // The evaluation as the window shows it: of the last tick that ran through.
     [[nodiscard]] const EvaluationTracker& evaluation() const noexcept { return session_.evaluation; }
+    [[nodiscard]] const Session& session() const noexcept { return session_.session; }
 
 private:
     template <class Handler>
     void guarded(Handler handler);
     void click(ClickTarget target);
+    void predictAdvance();
     void wait(std::uint32_t periods);
     void tick();
     void tickFailed(const std::exception& error);
@@ -94,11 +96,18 @@ private:
 
 // What `show` prints, without a line end: the output boxes, whether Timer1
 // runs, the checked mode button (null before start-up checked one), every
-// field of SimState, the points of Series1 to Series4, the axis ends and the
-// evaluation: "final", then every figure by its key, in the panel's order,
+// field of SimState, the points of Series1 to Series4, the axis ends; the
+// texts of the six inflow inputs ("inflow", by their ids); the water balance of the last good tick ("waterBalance": volumes in m3,
+// ratios as fractions, the balancing inflow in L/s, null where undefined)
+// and the advance predicted from the inflow inputs ("predictedAdvance": p,
+// r, the advance times in min, the head's depth in m and area in m2, or only
+// a "reason"), both null while no inflow is given; and last the evaluation:
+// "final", the "Clock" of the profile it judged (null before the run's
+// first tick), then every figure by its key, in the panel's order,
 // fractions as fractions and null where a figure is undefined.
 [[nodiscard]] std::string showLine(const SimState& state, const Chart& chart, const HeadlessForm& form,
-                                   const ProfileFigures& evaluation);
+                                   const EvaluationTracker& evaluation,
+                                   const std::optional<AdvancePrediction>& prediction);
 // The same without the evaluation.
 [[nodiscard]] std::string showLine(const SimState& state, const Chart& chart, const HeadlessForm& form);
 

@@ -70,13 +70,14 @@ struct LineResult {
 
 LineResult fail(std::string message) { return {std::nullopt, std::move(message)}; }
 
-// "k, a, TIE, p, r, L, IRN or v": every parameter's id, in the table's order.
+// "k, a, TIE, p, r, L, IRN, v, Q0, ... or sideSlope": every parameter's and
+// inflow input's id, in the table's order.
 std::string parameterList()
 {
     std::string list;
-    for (std::size_t i = 0; i < kParameters.size(); ++i) {
-        if (i > 0) list += i + 1 == kParameters.size() ? " or " : ", ";
-        list += kParameters[i].key;
+    for (std::size_t i = 0; i < kLessonParameters.size(); ++i) {
+        if (i > 0) list += i + 1 == kLessonParameters.size() ? " or " : ", ";
+        list += kLessonParameters[i].key;
     }
     return list;
 }
@@ -88,7 +89,10 @@ LineResult parseSet(std::string_view rest, bool hasRest)
     const std::string_view name = rest.substr(0, space);
     // Everything after the one space that follows the name is the text.
     const std::string_view text = space == std::string_view::npos ? std::string_view{} : rest.substr(space + 1);
-    if (const ParameterSpec* spec = parameterByKey(name)) return {SetCommand{spec->box, std::string(text)}, {}};
+    if (const ParameterSpec* spec = parameterByKey(name)) {
+        if (spec->box) return {SetCommand{*spec->box, std::string(text)}, {}};
+        return {SetInputCommand{spec->id, std::string(text)}, {}};
+    }
     return fail("unknown parameter " + quoted(name) + ": the parameters are " + parameterList());
 }
 
@@ -120,6 +124,12 @@ LineResult parseShow(std::string_view rest, bool hasRest)
 {
     if (hasRest) return fail("'show' takes nothing after it, found " + quoted(rest, " "));
     return {ShowCommand{}, {}};
+}
+
+LineResult parsePredictAdvance(std::string_view rest, bool hasRest)
+{
+    if (hasRest) return fail("'predict-advance' takes nothing after it, found " + quoted(rest, " "));
+    return {PredictAdvanceCommand{}, {}};
 }
 
 LineResult parseSave(std::string_view rest, bool hasRest)
@@ -155,7 +165,9 @@ LineResult parseLine(std::string_view line)
     if (word == "show") return parseShow(rest, hasRest);
     if (word == "save") return parseSave(rest, hasRest);
     if (word == "record") return parseRecord(rest, hasRest);
-    return fail("unknown command " + quoted(word) + ": the commands are set, click, wait, show, save and record");
+    if (word == "predict-advance") return parsePredictAdvance(rest, hasRest);
+    return fail("unknown command " + quoted(word) +
+                ": the commands are set, click, wait, show, save, record and predict-advance");
 }
 
 }  // namespace

@@ -4,8 +4,12 @@
 // first 39 lines have printed anything.
 //
 //   set NAME TEXT   TEXT into the edit box of the parameter NAME
-//                   (k a TIE p r L IRN v); TEXT is everything after the one
-//                   space that follows NAME, spaces included, and may be empty
+//                   (k a TIE p r L IRN v), or of the inflow input NAME
+//                   (Q0 spacing S0 manning bottomWidth sideSlope); TEXT is
+//                   everything after the one space that follows NAME,
+//                   spaces included, and may be empty
+//   predict-advance the window's button that writes the p and r predicted by
+//                   the volume balance into their boxes
 //   click CAPTION   INICIAR, PARAR, NOVA SIMULAÇÃO, Sulco, Faixa,
 //                   FIXAR PARA COMPARAR or LIMPAR COMPARAÇÃO
 //   wait N          N periods of Timer1, each a tick while the timer is on
@@ -54,6 +58,15 @@ struct SetCommand {
     std::string text;
     friend bool operator==(const SetCommand&, const SetCommand&) = default;
 };
+// A text into the box of an optional inflow input.
+struct SetInputCommand {
+    ParameterId id;
+    std::string text;
+    friend bool operator==(const SetInputCommand&, const SetInputCommand&) = default;
+};
+struct PredictAdvanceCommand {
+    friend bool operator==(PredictAdvanceCommand, PredictAdvanceCommand) = default;
+};
 struct ClickCommand {
     ClickTarget target;
     friend bool operator==(ClickCommand, ClickCommand) = default;
@@ -74,7 +87,8 @@ struct RecordCommand {
     std::optional<std::string> folder;  // none: "record off"
     friend bool operator==(const RecordCommand&, const RecordCommand&) = default;
 };
-using ScriptCommand = std::variant<SetCommand, ClickCommand, WaitCommand, ShowCommand, SaveCommand, RecordCommand>;
+using ScriptCommand = std::variant<SetCommand, ClickCommand, WaitCommand, ShowCommand, SaveCommand, RecordCommand,
+                                   SetInputCommand, PredictAdvanceCommand>;
 
 // The longest wait one line may ask for: at 50 ms a period, about 14 hours
 // of the window's time, 83 333 simulated minutes at v = 100. A run that ends

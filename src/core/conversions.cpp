@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/conversions.hpp"
 
+#include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -282,6 +285,48 @@ std::int64_t Round(long double value)
     constexpr long double kTwo63 = 9223372036854775808.0L;
     if (!(result >= -kTwo63 && result < kTwo63)) raiseInvalidOp();
     return static_cast<std::int64_t>(result);
+}
+
+namespace {
+
+// Fixed-point digits of `value` with the format's decimal mark; `trim`
+// drops the zeros after the last significant digit, and the mark with them.
+std::string fixedText(double value, int decimals, bool trim, const NumberFormat& format)
+{
+    if (!std::isfinite(value) || std::fabs(value) >= 1e15) return FloatToStr(static_cast<long double>(value), format);
+    std::array<char, 64> buffer{};
+    const auto result =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, decimals);
+    std::string digits(buffer.data(), result.ptr);
+    if (trim && digits.find('.') != std::string::npos) {
+        while (digits.back() == '0') digits.pop_back();
+        if (digits.back() == '.') digits.pop_back();
+    }
+    // "-0,00" is zero.
+    if (digits.front() == '-' && digits.find_first_not_of("-0.") == std::string::npos) digits.erase(0, 1);
+    std::string out;
+    for (const char c : digits) {
+        if (c == '.')
+            appendUtf8(out, format.DecimalSeparator);
+        else
+            out.push_back(c);
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string decimalText(double value, int decimals, const NumberFormat& format)
+{
+    return fixedText(value, std::clamp(decimals, 0, 17), false, format);
+}
+
+std::string typedText(double value, int digits, const NumberFormat& format)
+{
+    digits = std::clamp(digits, 1, 15);
+    if (value == 0 || !std::isfinite(value)) return fixedText(value, 0, true, format);
+    const int magnitude = static_cast<int>(std::floor(std::log10(std::fabs(value))));
+    return fixedText(value, std::clamp(digits - 1 - magnitude, 0, 17), true, format);
 }
 
 }  // namespace tarvinel

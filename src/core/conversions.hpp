@@ -34,6 +34,17 @@ namespace tarvinel {
 void FloatToStr(long double value, std::string& out, const NumberFormat& format);
 void FloatToStr(long double value, std::string& out);
 
+// The text of `value` with `decimals` digits after the format's decimal
+// mark ("1,25" for 1.25 and 2 decimals, "0,80"); a value that rounds to zero
+// has no minus sign. Beyond 10^15 in magnitude, or not finite, the general
+// form of FloatToStr. For the texts of the water balance.
+[[nodiscard]] std::string decimalText(double value, int decimals, const NumberFormat& format);
+// `value` to `digits` significant digits (1 to 15), as a person types a
+// number into a box: no exponent, no zeros after the last significant
+// digit, the format's decimal mark ("31,27", "0,6412", "300"). Beyond 10^15
+// in magnitude, or not finite, the general form of FloatToStr.
+[[nodiscard]] std::string typedText(double value, int digits, const NumberFormat& format);
+
 // The nearest integer, ties to even; EInvalidOp outside the 64-bit range.
 [[nodiscard]] std::int64_t Round(long double value);
 

@@ -57,9 +57,12 @@ void LessonPicture::paint(QPainter& painter, const LessonSource& source, const Q
 
     // The caption, in the corner left of the panel and above the chart.
     painter.setPen(Qt::black);
-    const int lineHeight = 16;
+    const std::vector<std::string> caption = pictureCaption(source);
+    // Seven lines at 16 pixels; the inflow's three more fit at 13, a line
+    // of text, above the chart.
+    const int lineHeight = caption.size() > 7 ? 13 : 16;
     int y = 4;
-    for (const std::string& line : pictureCaption(source)) {
+    for (const std::string& line : caption) {
         painter.drawText(QRect(6, y, inPicture(places_.panel).x() - 12, lineHeight), Qt::AlignLeft | Qt::AlignVCenter,
                          QString::fromStdString(line));
         y += lineHeight;

@@ -78,7 +78,7 @@ void LessonReport::paint(QPagedPaintDevice& device, const LessonSource& source, 
         const int row = top + static_cast<int>(i % 4) * kLine;
         painter.setFont(body);
         painter.drawText(QRect(x, row, column - 8, kLine), Qt::AlignLeft | Qt::AlignVCenter,
-                         toQString(parameterLine(parameter, source.form.text(parameter.box))));
+                         toQString(parameterLine(parameter, source.form.text(*parameter.box))));
     }
     int row = top;
     for (const std::string& line : timeLines(source.form)) {
@@ -112,6 +112,12 @@ void LessonReport::paint(QPagedPaintDevice& device, const LessonSource& source, 
     painter.restore();
     y += places.panel.height() + kLine / 2;
     for (const std::string& line : keptRunLines(source.evaluation)) text(line, body);
+    // Where the water went, when an inflow is given.
+    if (const std::vector<std::string> water = balanceReportLines(source.evaluation); !water.empty()) {
+        y += kLine / 2;
+        text("Vazão e balanço hídrico", heading);
+        for (const std::string& line : water) text(line, body);
+    }
 
     // What the figures mean, one line each, down the rest of the page.
     y += kLine / 2;

@@ -17,8 +17,11 @@
 #include "model/form_port.hpp"
 #include "model/profile.hpp"
 #include "model/kept_run.hpp"
+#include "model/inflow.hpp"
 #include "model/lesson.hpp"
 #include "model/sim_state.hpp"
+#include "model/volume_balance.hpp"
+#include "model/water_balance.hpp"
 
 namespace tarvinel {
 
@@ -30,6 +33,12 @@ public:
     // keep. Once the buffers have grown to the run's length, this allocates
     // nothing.
     void afterTick(const SimState& state, const Profile& profile, const FormPort& form);
+    // The same with the inflow inputs as typed: with Q0 and w given, the
+    // water balance of the tick's profile follows the figures.
+    void afterTick(const SimState& state, const Profile& profile, const FormPort& form, const InflowTexts& inflow);
+    // The inflow inputs changed between ticks: the balance of the last good
+    // tick is formed again with them.
+    void inflowChanged(const InflowTexts& inflow);
     // After the start-up or "NOVA SIMULAÇÃO" ran through: no run yet. Every
     // figure is empty ("parcial") and the diagram draws no run until the
     // run's first tick; a kept run stays.
@@ -37,6 +46,19 @@ public:
 
     // The figures of the last good tick; all empty before the run's first.
     [[nodiscard]] const ProfileFigures& figures() const noexcept { return figures_; }
+    // The clock of the profile those figures judged, min; empty before the
+    // run's first tick. After a failing tick it is older than the state's.
+    [[nodiscard]] std::optional<double> judgedClock() const noexcept
+    {
+        return hasRun_ ? std::optional(diagram_.Clock) : std::nullopt;
+    }
+    // The water balance of the last good tick with the inflow inputs as
+    // they stand; empty while Q0 and w are not both given. Before the run's
+    // first tick, every volume of it is empty.
+    [[nodiscard]] const std::optional<WaterBalance>& balance() const noexcept { return balance_; }
+    // The inflow inputs as last read, and their texts.
+    [[nodiscard]] const InflowInputs& inflowInputs() const noexcept { return inflow_; }
+    [[nodiscard]] const InflowTexts& inflowTexts() const noexcept { return inflowTexts_; }
     // The diagram's input: the last good tick's fronts and clock (not valid
     // before the run's first tick) and the kept run's fronts.
     [[nodiscard]] const DiagramInput& diagram() const noexcept { return diagram_; }
@@ -52,8 +74,33 @@ public:
     [[nodiscard]] const KeptRun* kept() const noexcept { return kept_ ? &*kept_ : nullptr; }
 
 private:
+    // Reads the inflow inputs when their texts (or the number format)
+    // changed, then forms the balance of the last good tick.
+    void rebalance(const InflowTexts& inflow);
+    [[nodiscard]] std::optional<double> balancingInflow();
+
+    // What the balance reads of the last good tick's state.
+    struct TickFacts {
+        BalanceInputs balance;
+        Irrigation mode = Irrigation::Furrow;
+        double k = 0, a = 0, TIE = 0, p = 0, r = 0;
+    };
+    // The inflow the typed advance needs, kept while its inputs stay the
+    // same: it takes nested root finding, and they seldom change.
+    struct BalancingCache {
+        FieldInputs inputs;
+        double p = 0, r = 0;
+        std::optional<double> Q0;
+    };
+
     ProfileEvaluator evaluator_;
     ProfileFigures figures_;
+    TickFacts tick_;
+    InflowTexts inflowTexts_;
+    NumberFormat readFormat_;  // the format inflow_ was read in
+    InflowInputs inflow_;
+    std::optional<WaterBalance> balance_;
+    std::optional<BalancingCache> balancing_;
     DiagramInput diagram_;
     KeptRun current_;  // the last good tick's run, ready to be kept
     bool hasRun_ = false;

@@ -23,7 +23,7 @@ void keepRun(const SimState& s, const Profile& profile, const FormPort& form, co
     run.fronts = irrigationFronts(s);
     run.Clock = s.Clock;
     for (const ParameterSpec& spec : kParameters) {
-        run.parameterTexts.at(static_cast<std::size_t>(spec.box)) = form.text(spec.box);
+        run.parameterTexts.at(static_cast<std::size_t>(*spec.box)) = form.text(*spec.box);
     }
     run.mode = s.IrrigationMode;
     run.figures = figures;

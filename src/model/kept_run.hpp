@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,10 @@
 #include "model/fronts.hpp"
 #include "model/evaluation.hpp"
 #include "model/form_port.hpp"
+#include "model/inflow.hpp"
 #include "model/profile.hpp"
 #include "model/sim_state.hpp"
+#include "model/water_balance.hpp"
 
 namespace tarvinel {
 
@@ -29,6 +32,10 @@ struct KeptRun {
     std::array<std::string, kParameterBoxCount> parameterTexts;
     Irrigation mode = Irrigation::Furrow;
     ProfileFigures figures;
+    // The inflow inputs as they stood, and the water balance they gave;
+    // empty while no inflow was given.
+    InflowTexts inflowTexts;
+    std::optional<WaterBalance> balance;
 
     [[nodiscard]] const std::string& parameterText(EditBox box) const
     {

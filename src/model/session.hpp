@@ -18,20 +18,29 @@
 #include "model/chart.hpp"
 #include "model/evaluation_tracker.hpp"
 #include "model/form_port.hpp"
+#include "model/inflow.hpp"
 #include "model/lesson_source.hpp"
 #include "model/profile.hpp"
 #include "model/sim_state.hpp"
 #include "model/simulator.hpp"
+#include "model/volume_balance.hpp"
 
 namespace tarvinel {
 
-// The state of one simulation, its chart and its evaluation. None can be
-// copied: the handlers, the painted chart and the views keep references.
+// The state of one simulation, its chart and its evaluation, and the
+// optional inflow inputs as typed (which the simulation never reads). None
+// can be copied: the handlers, the painted chart and the views keep
+// references.
 struct SimulationCore {
     SimState state;
     Chart chart;
     EvaluationTracker evaluation;
+    InflowTexts inflow;
 };
+
+// The digits with which a predicted p and r are written into their boxes:
+// as a person would type them, well within the prediction's own accuracy.
+inline constexpr int kPredictionDigits = 4;
 
 class Session {
 public:
@@ -60,6 +69,25 @@ public:
     void keep() { core_.evaluation.keep(); }
     void clearKept() noexcept { core_.evaluation.clearKept(); }
 
+    // Types `text` into the box of the inflow input `id` (an Inflow row of
+    // the lesson table): the balance of the last good tick follows at once.
+    // Nothing of the simulation changes.
+    void setInflowText(ParameterId id, std::string_view text);
+    [[nodiscard]] const InflowTexts& inflow() const noexcept { return core_.inflow; }
+
+    // The advance the volume balance predicts from the inflow inputs, the
+    // mode and k, a, TIE and L as their boxes hold them now; empty while Q0
+    // and w are not both given.
+    [[nodiscard]] std::optional<AdvancePrediction> predictedAdvance() const;
+    // The inflow that p and r, as their boxes hold them, need; empty while
+    // Q0 and w are not both given.
+    [[nodiscard]] std::optional<InflowEstimate> inflowNeeded() const;
+    // Writes the predicted p and r into their boxes, as text in the number
+    // format to kPredictionDigits significant digits, as if typed: the next
+    // tick reads them. Returns the prediction; nothing is written when it is
+    // not valid.
+    std::optional<AdvancePrediction> applyPredictedAdvance();
+
     [[nodiscard]] const SimulationCore& core() const noexcept { return core_; }
     [[nodiscard]] const EvaluationTracker& evaluation() const noexcept { return core_.evaluation; }
     [[nodiscard]] Profile profile() const noexcept { return profileOf(core_.chart); }
@@ -72,8 +100,10 @@ public:
     [[nodiscard]] const Simulator& simulator() const noexcept { return simulator_; }
 
 private:
+    [[nodiscard]] FieldInputsOrReason fieldInputsAsTyped() const;
+
     SimulationCore& core_;
-    const FormPort& form_;
+    FormPort& form_;
     Simulator simulator_;
 };
 

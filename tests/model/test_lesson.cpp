@@ -108,3 +108,32 @@ TEST_F(LessonTest, ATextInABoxReachesItsOwnParameter)
 
 }  // namespace
 }  // namespace tarvinel::testing
+
+namespace tarvinel::testing {
+namespace {
+
+// The six optional inflow inputs are rows of the same table, outside the
+// main window's boxes and the state.
+TEST(LessonTable, TheInflowInputsLiveInNoBoxAndNoField)
+{
+    const std::array<const char*, 6> keys{"Q0", "spacing", "S0", "manning", "bottomWidth", "sideSlope"};
+    ASSERT_EQ(kInflowParameters.size(), keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        SCOPED_TRACE(keys[i]);
+        const ParameterSpec* spec = parameterByKey(keys[i]);
+        ASSERT_NE(spec, nullptr);
+        EXPECT_EQ(spec->kind, ParameterKind::Inflow);
+        EXPECT_EQ(&kInflowParameters[i], &kInflowParameters[inflowIndex(spec->id)]);
+        EXPECT_EQ(kInflowParameters[i].key, keys[i]);
+        EXPECT_FALSE(spec->box);
+        EXPECT_EQ(spec->field, nullptr);
+        EXPECT_TRUE(spec->defaultText.empty());
+        EXPECT_FALSE(spec->meaning.empty());
+        EXPECT_FALSE(spec->unit.empty());
+    }
+    for (const ParameterSpec& spec : kParameters) EXPECT_EQ(spec.kind, ParameterKind::Simulation);
+    EXPECT_EQ(kLessonParameters.size(), kParameters.size() + kInflowParameters.size());
+}
+
+}  // namespace
+}  // namespace tarvinel::testing

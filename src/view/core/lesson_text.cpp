@@ -3,6 +3,7 @@
 
 #include "core/conversions.hpp"
 #include "core/evaluation_text.hpp"
+#include "view/core/balance_text.hpp"
 #include "view/core/evaluation_panel_layout.hpp"
 
 namespace tarvinel {
@@ -26,7 +27,7 @@ std::string parameterRow(TextOf textOf, std::size_t first, std::size_t last)
 {
     std::vector<std::string> parts;
     for (std::size_t i = first; i < last; ++i)
-        parts.push_back(parameterLine(kParameters[i], textOf(kParameters[i].box)));
+        parts.push_back(parameterLine(kParameters[i], textOf(*kParameters[i].box)));
     return joined(parts, "   ");
 }
 
@@ -62,6 +63,25 @@ std::vector<std::string> pictureCaption(const LessonSource& source)
     lines.push_back(parameterRow(typed, 0, 4));
     lines.push_back(parameterRow(typed, 4, kParameters.size()));
     for (std::string& line : timeLines(source.form)) lines.push_back(std::move(line));
+    // The inflow and where its water went, when an inflow is given.
+    if (const auto& balance = source.evaluation.balance()) {
+        for (std::string& line : inflowLines(source.evaluation.inflowTexts())) lines.push_back(std::move(line));
+        lines.push_back(balanceLine(*balance, numberFormat()));
+    }
+    return lines;
+}
+
+std::vector<std::string> balanceReportLines(const EvaluationTracker& evaluation)
+{
+    const auto& balance = evaluation.balance();
+    if (!balance) return {};
+    std::vector<std::string> lines = inflowLines(evaluation.inflowTexts());
+    lines.push_back("atual: " + balanceLine(*balance, numberFormat()));
+    // A kept run named by its inflow, the input that most often differs.
+    if (const KeptRun* kept = evaluation.kept(); kept != nullptr && kept->balance) {
+        lines.push_back("fixada, Q₀ = " + kept->inflowTexts.text(ParameterId::Q0) +
+                        " L/s: " + balanceLine(*kept->balance, numberFormat()));
+    }
     return lines;
 }
 

@@ -23,7 +23,8 @@ namespace tarvinel {
 [[nodiscard]] std::array<std::string, 4> timeLines(const FormPort& form);
 
 // The few lines in the corner of a picture: the mode, the parameters in
-// two lines, the clock and the three phase times.
+// two lines, the clock and the three phase times; when an inflow is given,
+// the inflow inputs in two lines and the water balance in one.
 [[nodiscard]] std::vector<std::string> pictureCaption(const LessonSource& source);
 
 // What the report says of a kept run: "Irrigação fixada: Faixa, 57 min,
@@ -31,6 +32,11 @@ namespace tarvinel {
 // as the boxes showed them ("Ti = 28,9999999999999 min   Td = ..."). Empty
 // when no run is kept.
 [[nodiscard]] std::vector<std::string> keptRunLines(const EvaluationTracker& evaluation);
+
+// What the report says of the water, when an inflow is given: the inflow
+// inputs as typed, the balance of the current run and that of a kept run
+// with its inputs. Empty while no inflow is given.
+[[nodiscard]] std::vector<std::string> balanceReportLines(const EvaluationTracker& evaluation);
 
 // What each figure of the evaluation means, one line each in the panel's
 // order: its label, then how it is formed from the infiltrated depths Z of

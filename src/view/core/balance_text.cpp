@@ -1,0 +1,168 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "view/core/balance_text.hpp"
+
+#include <cmath>
+
+#include "core/conversions.hpp"
+#include "core/evaluation_text.hpp"
+#include "model/lesson.hpp"
+
+namespace tarvinel {
+
+namespace {
+
+std::string percent(double share, const NumberFormat& format)
+{
+    return formatFigure(share, FigureUnit::Fraction, format);
+}
+
+std::string volume(const std::optional<double>& v, const NumberFormat& format)
+{
+    if (!v) return std::string(kUndefinedFigure);
+    return decimalText(*v, 2, format) + " m³";
+}
+
+// "5,63 m³ (46,8 %)": a volume with its share of the applied volume.
+std::string share(const std::optional<double>& v, const WaterBalance& b, const NumberFormat& format)
+{
+    std::string out = volume(v, format);
+    if (v && b.applied && *b.applied > 0) out += " (" + percent(*v / *b.applied, format) + ")";
+    return out;
+}
+
+std::string ratio(const std::optional<double>& v, const NumberFormat& format)
+{
+    return v ? percent(*v, format) : std::string(kUndefinedFigure);
+}
+
+std::string inflow(const std::optional<double>& v, const NumberFormat& format)
+{
+    return v ? decimalText(*v, 2, format) + " L/s" : std::string(kUndefinedFigure);
+}
+
+}  // namespace
+
+std::string_view balancePartName(BalancePart part, bool final) noexcept
+{
+    switch (part) {
+    case BalancePart::Stored: return "armazenada na zona radicular";
+    case BalancePart::DeepPercolation: return "percolação profunda";
+    case BalancePart::NotInfiltrated: break;
+    }
+    return final ? "escoamento superficial" : "na superfície ou já escoada";
+}
+
+Rgb balancePartColour(BalancePart part, bool final) noexcept
+{
+    switch (part) {
+    case BalancePart::Stored: return balance_look::kStored;
+    case BalancePart::DeepPercolation: return balance_look::kDeepPercolation;
+    case BalancePart::NotInfiltrated: break;
+    }
+    return final ? balance_look::kRunoff : balance_look::kOnSurface;
+}
+
+std::optional<std::array<double, 3>> balanceShares(const WaterBalance& b) noexcept
+{
+    if (b.inconsistent || !b.applied || !(*b.applied > 0) || !b.stored || !b.deepPercolation || !b.notInfiltrated)
+        return std::nullopt;
+    const double applied = *b.applied;
+    return std::array<double, 3>{*b.stored / applied, *b.deepPercolation / applied, *b.notInfiltrated / applied};
+}
+
+std::vector<BalanceRow> balanceRows(const BalanceColumn& current, const std::optional<BalanceColumn>& kept,
+                                    const NumberFormat& format)
+{
+    const bool final = current.balance && current.balance->final;
+    struct RowSpec {
+        std::string label;
+        std::string (*text)(const BalanceColumn&, const NumberFormat&);
+    };
+    const std::vector<RowSpec> specs{
+        {"volume aplicado",
+         [](const BalanceColumn& c, const NumberFormat& f) { return volume(c.balance->applied, f); }},
+        {"volume infiltrado",
+         [](const BalanceColumn& c, const NumberFormat& f) { return share(c.balance->infiltrated, *c.balance, f); }},
+        {std::string(balancePartName(BalancePart::Stored, final)),
+         [](const BalanceColumn& c, const NumberFormat& f) { return share(c.balance->stored, *c.balance, f); }},
+        {std::string(balancePartName(BalancePart::DeepPercolation, final)),
+         [](const BalanceColumn& c, const NumberFormat& f) {
+             return share(c.balance->deepPercolation, *c.balance, f);
+         }},
+        {std::string(balancePartName(BalancePart::NotInfiltrated, final)),
+         [](const BalanceColumn& c, const NumberFormat& f) { return share(c.balance->notInfiltrated, *c.balance, f); }},
+        {"eficiência de aplicação (Ea)",
+         [](const BalanceColumn& c, const NumberFormat& f) { return ratio(c.balance->applicationEfficiency, f); }},
+        {"eficiência de armazenamento",
+         [](const BalanceColumn& c, const NumberFormat& f) { return ratio(c.figures.requirementEfficiency, f); }},
+        {"vazão que o avanço digitado pede",
+         [](const BalanceColumn& c, const NumberFormat& f) { return inflow(c.balance->balancingInflow, f); }},
+    };
+    std::vector<BalanceRow> rows;
+    for (const RowSpec& spec : specs) {
+        BalanceRow row{spec.label, {}, {}};
+        if (current.balance) row.current = spec.text(current, format);
+        if (kept && kept->balance) row.kept = spec.text(*kept, format);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::array<std::string, 2> balanceSummary(const WaterBalance& b, const NumberFormat& format)
+{
+    const std::string status = b.final ? "" : " (parcial)";
+    if (b.inconsistent) {
+        return {"eficiência de aplicação: — (Q₀ pequena demais)",
+                b.balancingInflow ? "o avanço digitado pede Q₀ = " + inflow(b.balancingInflow, format)
+                                  : std::string("a infiltração excede o volume aplicado")};
+    }
+    if (!b.applicationEfficiency) {
+        return {"eficiência de aplicação: " + std::string(kUndefinedFigure),
+                b.reason.empty() ? std::string("balanço hídrico após o primeiro passo") : b.reason};
+    }
+    std::string second;
+    if (b.final && b.tailwaterRatio) {
+        second = "escoamento superficial: " + percent(*b.tailwaterRatio, format) + " do aplicado";
+    } else if (b.notInfiltrated && b.applied && *b.applied > 0) {
+        second = "na superfície ou já escoada: " + percent(*b.notInfiltrated / *b.applied, format);
+    }
+    return {"eficiência de aplicação: " + percent(*b.applicationEfficiency, format) + status, second};
+}
+
+std::vector<std::string> inflowLines(const InflowTexts& texts)
+{
+    if (!texts.given()) return {};
+    std::vector<std::string> lines;
+    for (std::size_t first = 0; first < kInflowParameters.size(); first += 3) {
+        std::string line;
+        for (std::size_t i = first; i < first + 3 && i < kInflowParameters.size(); ++i) {
+            const ParameterSpec& spec = kInflowParameters[i];
+            const std::string& text = texts.text(spec.id);
+            if (text.empty()) continue;
+            if (!line.empty()) line += "   ";
+            line += std::string(spec.symbol) + " = " + text + " " + std::string(spec.unit);
+        }
+        if (!line.empty()) lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+std::string balanceLine(const WaterBalance& b, const NumberFormat& format)
+{
+    if (b.inconsistent) return b.reason;
+    const auto shares = balanceShares(b);
+    if (!shares) return "balanço hídrico: " + (b.reason.empty() ? std::string(kUndefinedFigure) : b.reason);
+    return "Ea " + percent((*shares)[0], format) + " · percolação " + percent((*shares)[1], format) + " · " +
+           (b.final ? std::string("escoamento ") : std::string("na superfície ")) + percent((*shares)[2], format) +
+           " de " + volume(b.applied, format) + " (" + std::string(evaluationStatus(b.final)) + ")";
+}
+
+std::string predictionLine(const AdvancePrediction& prediction, const NumberFormat& format)
+{
+    if (!prediction.valid) return "avanço previsto: " + prediction.reason;
+    return "avanço previsto (FAO 45): p = " + typedText(prediction.p, 4, format) +
+           " m/min^r, r = " + typedText(prediction.r, 4, format) + ", até L em " +
+           decimalText(prediction.advanceTime, 1, format) + " min";
+}
+
+}  // namespace tarvinel
