@@ -20,6 +20,7 @@
 #include "view/core/error_report.hpp"
 #include "app/evaluation_view.hpp"
 #include "app/export_view.hpp"
+#include "app/field_data_view.hpp"
 #include "model/failure_hint.hpp"
 #include "model/guard.hpp"
 #include "model/lesson.hpp"
@@ -305,6 +306,7 @@ void MainWindow::buildLayout()
     // The additions, their tab stop after the layout's last.
     evaluation_ = new EvaluationView(session_, *chart1_, *this, tabOrder.back());
     export_ = new ExportView(session_, *chart1_, *this, &evaluation_->keepButton());
+    fieldData_ = new FieldDataView(*this, *this, findChild<QPushButton*>("ReportButton"));
 
     // The timer is enabled as the window is built; the creation handler
     // stops it before any tick can run.

@@ -33,6 +33,7 @@ namespace tarvinel {
 class ChartWidget;
 class EvaluationView;
 class ExportView;
+class FieldDataView;
 
 class MainWindow final : public QWidget, public FormPort {
     Q_OBJECT
@@ -68,6 +69,7 @@ public:
     void setReportClock(ReportHoldBack::Clock clock) { holdBack_->setClock(std::move(clock)); }
     [[nodiscard]] QTimer& timer() noexcept { return *timer1_; }
     [[nodiscard]] ExportView& exportView() noexcept { return *export_; }
+    [[nodiscard]] FieldDataView& fieldDataView() noexcept { return *fieldData_; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -121,6 +123,8 @@ private:
     EvaluationView* evaluation_ = nullptr;
     // Export for lessons: the picture, the data and the report.
     ExportView* export_ = nullptr;
+    // Field readings fitted into the parameter boxes.
+    FieldDataView* fieldData_ = nullptr;
 };
 
 }  // namespace tarvinel
