@@ -126,40 +126,59 @@ double sumOfSquares(std::span<const KLPoint> points, const KLParameters& q)
     return sse;
 }
 
+// The best k and TIE for one a, and the sum of squares they leave.
+struct Trial {
+    KLParameters q;
+    double sse = 0;
+};
+
 // For a fixed a: k and TIE by linear least squares, TIE >= 0 and k >= 0.
 // The normal equations are summed in long double, whose 64-bit significand
-// keeps the near-collinear columns t^a and t (a close to 1) apart.
-KLParameters linearPart(std::span<const KLPoint> points, double a)
+// keeps the near-collinear columns t^a and t (a close to 1) apart. The
+// powers t^a are worked out once, into `u`, for the sums and for the sum
+// of squares alike.
+Trial linearPart(std::span<const KLPoint> points, double a, std::vector<double>& u)
 {
+    u.resize(points.size());
     long double suu = 0;
     long double sut = 0;
     long double stt = 0;
     long double suz = 0;
     long double stz = 0;
-    for (const KLPoint& p : points) {
-        const long double u = std::exp(a * p.lnT);
-        suu += u * u;
-        sut += u * p.t;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const KLPoint& p = points[i];
+        u[i] = std::exp(a * p.lnT);
+        const long double ui = u[i];
+        suu += ui * ui;
+        sut += ui * p.t;
         stt += static_cast<long double>(p.t) * p.t;
-        suz += u * p.z;
+        suz += ui * p.z;
         stz += static_cast<long double>(p.t) * p.z;
     }
-    KLParameters q{0, a, 0};
+    const auto sse = [&](const KLParameters& q) {
+        double sum = 0;
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const double e = points[i].z - (q.k * u[i] + q.tie * points[i].t);
+            sum += e * e;
+        }
+        return sum;
+    };
     const long double det = suu * stt - sut * sut;
     if (det > 1e-15L * suu * stt) {
         const long double k = (suz * stt - stz * sut) / det;
         const long double tie = (suu * stz - sut * suz) / det;
         if (k >= 0 && tie >= 0) {
-            q.k = static_cast<double>(k);
-            q.tie = static_cast<double>(tie);
-            return q;
+            const KLParameters q{static_cast<double>(k), a, static_cast<double>(tie)};
+            return {q, sse(q)};
         }
     }
     // The constrained optimum lies on an edge: TIE = 0 or k = 0, whichever
     // leaves the smaller sum.
     const KLParameters noTie{static_cast<double>(std::max(suz / suu, 0.0L)), a, 0};
     const KLParameters noK{0, a, static_cast<double>(std::max(stz / stt, 0.0L))};
-    return sumOfSquares(points, noTie) <= sumOfSquares(points, noK) ? noTie : noK;
+    const Trial withK{noTie, sse(noTie)};
+    const Trial withoutK{noK, sse(noK)};
+    return withK.sse <= withoutK.sse ? withK : withoutK;
 }
 
 // Solves the m x m system (m <= 3) by Gaussian elimination with partial
@@ -298,59 +317,44 @@ Fitted<KostiakovLewisFit> fitKostiakovLewis(std::span<const FieldReading> readin
     }
 
     // The scan over a, then the golden section around its best.
-    KLParameters best = linearPart(points, 0.05);
-    double bestSse = sumOfSquares(points, best);
-    for (int i = 2; i <= 20; ++i) {
-        const KLParameters q = linearPart(points, 0.05 * i);
-        const double sse = sumOfSquares(points, q);
-        if (sse < bestSse) {
-            best = q;
-            bestSse = sse;
-        }
+    std::vector<double> u;
+    Trial best = linearPart(points, 0.1, u);
+    for (int i = 2; i <= 10; ++i) {
+        const Trial trial = linearPart(points, 0.1 * i, u);
+        if (trial.sse < best.sse) best = trial;
     }
     constexpr double kGolden = 0.6180339887498949;
-    double lo = std::max(best.a - 0.05, 1e-3);
-    double hi = std::min(best.a + 0.05, 1.0);
+    double lo = std::max(best.q.a - 0.1, 1e-3);
+    double hi = std::min(best.q.a + 0.1, 1.0);
     double x1 = hi - kGolden * (hi - lo);
     double x2 = lo + kGolden * (hi - lo);
-    KLParameters q1 = linearPart(points, x1);
-    KLParameters q2 = linearPart(points, x2);
-    double f1 = sumOfSquares(points, q1);
-    double f2 = sumOfSquares(points, q2);
-    while (hi - lo > 1e-6) {
-        if (f1 <= f2) {
+    Trial t1 = linearPart(points, x1, u);
+    Trial t2 = linearPart(points, x2, u);
+    while (hi - lo > 1e-4) {
+        if (t1.sse <= t2.sse) {
             hi = x2;
             x2 = x1;
-            q2 = q1;
-            f2 = f1;
+            t2 = t1;
             x1 = hi - kGolden * (hi - lo);
-            q1 = linearPart(points, x1);
-            f1 = sumOfSquares(points, q1);
+            t1 = linearPart(points, x1, u);
         } else {
             lo = x1;
             x1 = x2;
-            q1 = q2;
-            f1 = f2;
+            t1 = t2;
             x2 = lo + kGolden * (hi - lo);
-            q2 = linearPart(points, x2);
-            f2 = sumOfSquares(points, q2);
+            t2 = linearPart(points, x2, u);
         }
     }
-    if (f1 < bestSse) {
-        best = q1;
-        bestSse = f1;
-    }
-    if (f2 < bestSse) {
-        best = q2;
-        bestSse = f2;
-    }
-    if (best.k > 0) best = polish(points, best, best.tie > 0);
+    if (t1.sse < best.sse) best = t1;
+    if (t2.sse < best.sse) best = t2;
+    KLParameters bestQ = best.q;
+    if (bestQ.k > 0) bestQ = polish(points, bestQ, bestQ.tie > 0);
 
     KostiakovLewisFit fit;
-    fit.k = best.k;
-    fit.a = best.a;
-    fit.TIE = best.tie;
-    fit.sse = sumOfSquares(points, best);
+    fit.k = bestQ.k;
+    fit.a = bestQ.a;
+    fit.TIE = bestQ.tie;
+    fit.sse = sumOfSquares(points, bestQ);
     fit.points = points.size();
     fit.leftOut = readings.size() - points.size();
     fit.rmse = std::sqrt(fit.sse / static_cast<double>(fit.points));

@@ -101,8 +101,8 @@ struct Fitted {
 // over k > 0, a in (0, 1], TIE >= 0. For a fixed a the curve is linear in k
 // and TIE, so they follow from linear least squares (with TIE held at 0
 // when it would come out negative); what is left is a search in one
-// dimension over a: a scan of a = 0.05, 0.10, ..., 1, a golden-section
-// search around the best of the scan to 1e-6 in a, and then Gauss-Newton
+// dimension over a: a scan of a = 0.1, 0.2, ..., 1, a golden-section
+// search around the best of the scan to 1e-4 in a, and then Gauss-Newton
 // steps on (k, a, TIE) together (on (k, a) when TIE sits at 0), each step
 // taken only when it lowers the sum, until no parameter moves by more than
 // 1e-13 of its size or 60 steps have run. Readings that lie exactly on a
