@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -116,6 +117,21 @@ TEST_F(FieldDataViewTest, APastedBlockIsFittedWrittenIntoTheBoxesAndUndone)
     EXPECT_NE(window.text(kBoxK), before[0]);
     click("UndoInfiltrationButton");
     EXPECT_EQ(parameterTexts(), before);
+}
+
+// A ring infiltrometer read in cm (the published worksheet of the model's
+// tests: I = 0.372593046981·T^0.603057428585 in cm): with "lâmina em cm"
+// chosen, the boxes get k in mm/min^a, ten times as large.
+TEST_F(FieldDataViewTest, DepthsReadInCentimetresGoIntoTheBoxesInMillimetres)
+{
+    ASSERT_TRUE(view().paste(FieldDataView::Sheet::Infiltration,
+                             "tempo (min);I (cm)\n5;0,9\n10;1,6\n20;2,4\n40;3,5\n80;5,1\n120;6,6\n160;7,9\n"
+                             "200;9\n240;10,2\n"));
+    inDialog<QComboBox>("DepthUnit").setCurrentIndex(1);
+    click("ApplyKostiakovButton");
+    EXPECT_EQ(window.text(kBoxK), "3,72593");
+    EXPECT_EQ(window.text(kBoxA), "0,603057");
+    EXPECT_EQ(window.text(kBoxTIE), "0");
 }
 
 TEST_F(FieldDataViewTest, ABadCellChangesNothingAndIsNamed)

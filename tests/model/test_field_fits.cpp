@@ -126,6 +126,30 @@ TEST(FieldFits, AFieldSheetFitsAsAnIndependentComputationDoes)
     expectRelative(lewis.value->rmse, std::sqrt(0.695547088843 / 13), 1e-9, "rmse");
 }
 
+// A published classroom worksheet: "Determinação da curva de infiltração
+// pelo método do infiltrômetro de anel (dados de Klaus Reichardt)", a ring
+// infiltrometer read at 5 to 240 min, cumulative infiltration in cm, fitted
+// on logarithms (and by a spreadsheet's power trend line) as
+// I = 0.372593046981·T^0.603057428585 with R² = 0.996991859274837
+// (https://pt.scribd.com/document/488528391/Tales-Infiltrao-Kostiakov).
+// In mm the readings are ten times as large, and so is k.
+TEST(FieldFits, APublishedRingInfiltrometerSheetFitsAsItsWorksheetSays)
+{
+    const std::vector<double> times{5, 10, 20, 40, 80, 120, 160, 200, 240};
+    const std::vector<double> centimetres{0.9, 1.6, 2.4, 3.5, 5.1, 6.6, 7.9, 9.0, 10.2};
+    for (const double unit : {1.0, 10.0}) {
+        SCOPED_TRACE(unit);
+        std::vector<FieldReading> readings{{0, 0}};
+        for (std::size_t i = 0; i < times.size(); ++i) readings.push_back({times[i], unit * centimetres[i]});
+        const auto fit = fitKostiakov(readings);
+        ASSERT_TRUE(fit.ok()) << fit.reason;
+        expectRelative(fit.value->k, unit * 0.372593046981, 1e-11, "k");
+        expectRelative(fit.value->a, 0.603057428585, 1e-11, "a");
+        expectRelative(fit.value->r2, 0.996991859274837, 1e-13, "r2");
+        EXPECT_EQ(fit.value->points, 9U);
+    }
+}
+
 // --- The basic infiltration rate ------------------------------------------------------
 
 TEST(FieldFits, BasicRateIsTheRateWhenItsHourlyChangeFallsToTenPercent)
