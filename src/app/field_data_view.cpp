@@ -61,14 +61,17 @@ std::vector<QPointF> sampled(double xMax, F f)
     return points;
 }
 
-constexpr const char* kTwoPointNames[] = {"TwoPointTHalf", "TwoPointTEnd", "TwoPointQ0",
-                                          "TwoPointW",     "TwoPointA0",   "TwoPointTIE"};
+constexpr const char* kTwoPointNames[] = {"TwoPointTHalf", "TwoPointTEnd", "TwoPointQ0",  "TwoPointW",
+                                          "TwoPointA0",    "TwoPointTIE",  "TwoPointQout"};
 constexpr const char* kTwoPointLabels[] = {"tempo de avanço até L/2 (min)",
                                            "tempo de avanço até L (min)",
                                            "Q0, vazão na cabeceira (L/s)",
                                            "w, espaçamento ou largura (m)",
                                            "A0, seção do escoamento na cabeceira (m²)",
-                                           "TIE, infiltração básica (mm/min)"};
+                                           "TIE, infiltração básica (mm/min)",
+                                           "ou a vazão de saída em regime (L/s), que dá a TIE"};
+// The inputs that must hold a number: all but the outflow.
+constexpr std::size_t kTwoPointRequired = 6;
 
 }  // namespace
 
@@ -219,7 +222,10 @@ QWidget* FieldDataView::buildTwoPointPage()
         form->addRow(QString::fromUtf8(kTwoPointLabels[i]), edit);
         twoPointInputs_.push_back(edit);
     }
-    twoPointInputs_.back()->setText(QStringLiteral("0"));
+    twoPointInputs_[5]->setText(QStringLiteral("0"));
+    twoPointInputs_[6]->setToolTip(QStringLiteral(
+        "Medida na saída do sulco em regime: TIE = (Q0 − Qsaída)·60 / (w·L) mm/min (FAO 45). Deixe vazia para usar a "
+        "TIE digitada acima."));
     twoPointInputs_[4]->setToolTip(QStringLiteral(
         "A área molhada da seção na cabeceira, pela equação de Manning com Q0, a declividade, a rugosidade e a forma "
         "do sulco."));
@@ -479,10 +485,14 @@ void FieldDataView::refitTwoPoint()
 {
     twoPoint_.reset();
     if (twoPointResult_ == nullptr || applyTwoPoint_ == nullptr) return;  // still being built
-    std::array<double, 6> values{};
+    std::array<double, std::size(kTwoPointNames)> values{};
     QString text;
+    // An outflow typed gives TIE, which then need not be typed.
+    const bool fromOutflow = !twoPointInputs_[6]->text().trimmed().isEmpty();
+    twoPointInputs_[5]->setEnabled(!fromOutflow);
     for (std::size_t i = 0; i < values.size() && text.isEmpty(); ++i) {
         const QString typed = twoPointInputs_[i]->text().trimmed();
+        if (typed.isEmpty() && (i >= kTwoPointRequired || (i == 5 && fromOutflow))) continue;
         const auto value = readTableNumber(typed.toStdString(), true);
         if (!value) {
             text = refusal((typed.isEmpty() ? QStringLiteral("Falta: ") : QStringLiteral("Não é um número: ")) +
@@ -496,6 +506,14 @@ void FieldDataView::refitTwoPoint()
             length = store(StrToFloat(form_.text(parameter(ParameterId::L).box)));
         } catch (const std::exception& error) {
             text = refusal(QStringLiteral("A caixa L não pode ser lida: ") + QString::fromUtf8(error.what()));
+        }
+    }
+    if (text.isEmpty() && fromOutflow) {
+        const auto steady = steadyRateFromInflowOutflow(values[2], values[6], values[3], length);
+        if (steady.ok()) {
+            values[5] = *steady.value;
+        } else {
+            text = refusal(utf8(steady.reason));
         }
     }
     if (text.isEmpty()) {

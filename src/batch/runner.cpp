@@ -241,6 +241,14 @@ void BatchRunner::fitTwoPoint(const FitCommand& command)
     in.w = *command.w;
     in.A0 = *command.A0;
     in.TIE = command.TIE.value_or(0);
+    if (command.Qout) {
+        const auto steady = steadyRateFromInflowOutflow(in.Q0, *command.Qout, in.w, length);
+        if (!steady.ok()) {
+            out_ << fitError({}, steady.reason) << '\n';
+            return;
+        }
+        in.TIE = *steady.value;
+    }
     const auto fitted = tarvinel::fitTwoPoint(in);
     if (!fitted.ok()) {
         out_ << fitError({}, fitted.reason) << '\n';

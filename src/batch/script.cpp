@@ -146,7 +146,8 @@ std::optional<double> scriptNumber(std::string_view text) { return readTableNumb
 LineResult parseFit(std::string_view rest, bool hasRest)
 {
     constexpr std::string_view kUsage =
-        "'fit' needs 'infiltration FILE', 'advance FILE' or 'two-point T_HALF T_END [Q0=N] [w=N] [A0=N] [TIE=N]'";
+        "'fit' needs 'infiltration FILE', 'advance FILE' or 'two-point T_HALF T_END [Q0=N] [w=N] [A0=N] "
+        "[TIE=N|Qout=N]'";
     if (!hasRest) return fail(std::string(kUsage));
     const auto space = rest.find(' ');
     const std::string_view what = rest.substr(0, space);
@@ -196,18 +197,20 @@ LineResult parseFit(std::string_view rest, bool hasRest)
     for (std::size_t i = 2; i < words.size(); ++i) {
         const auto equals = words[i].find('=');
         const std::string_view name = words[i].substr(0, equals);
-        std::optional<double>* slot = name == "Q0"    ? &command.Q0
-                                      : name == "w"   ? &command.w
-                                      : name == "A0"  ? &command.A0
-                                      : name == "TIE" ? &command.TIE
-                                                      : nullptr;
+        std::optional<double>* slot = name == "Q0"     ? &command.Q0
+                                      : name == "w"    ? &command.w
+                                      : name == "A0"   ? &command.A0
+                                      : name == "TIE"  ? &command.TIE
+                                      : name == "Qout" ? &command.Qout
+                                                       : nullptr;
         if (equals == std::string_view::npos || slot == nullptr) {
-            return fail("unknown input " + quoted(words[i]) + " of 'fit two-point': Q0=N, w=N, A0=N or TIE=N");
+            return fail("unknown input " + quoted(words[i]) + " of 'fit two-point': Q0=N, w=N, A0=N, TIE=N or Qout=N");
         }
         const auto value = scriptNumber(words[i].substr(equals + 1));
         if (!value) return fail(quoted(words[i].substr(equals + 1)) + " is not a number, in " + quoted(words[i]));
         *slot = *value;
     }
+    if (command.TIE && command.Qout) return fail("'fit two-point' takes TIE=N or Qout=N, not both");
     return {std::move(command), {}};
 }
 

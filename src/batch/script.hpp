@@ -24,11 +24,13 @@
 //                   the chosen fit's values go into the boxes
 //   fit advance FILE [apply]
 //                   the advance fit of FILE (distance m, time min)
-//   fit two-point T_HALF T_END [Q0=N] [w=N] [A0=N] [TIE=N] [apply]
+//   fit two-point T_HALF T_END [Q0=N] [w=N] [A0=N] [TIE=N|Qout=N] [apply]
 //                   the two-point method from the advance times to L/2 and L
 //                   (L as its box holds it), the inflow Q0 (L/s), the spacing
 //                   w (m), the flow area at the head A0 (m²) and TIE (mm/min,
-//                   0 when not given); numbers with a point or a comma
+//                   0 when not given), or instead of TIE the steady outflow
+//                   Qout (L/s) whose difference from Q0 over w·L gives it;
+//                   numbers with a point or a comma
 //
 // Blank lines (nothing but spaces and tabs) and lines that start with "#"
 // are skipped. Lines end in LF or CR LF; a byte-order mark before the first
@@ -94,6 +96,7 @@ struct FitCommand {
     double tHalf = 0;  // two-point: advance time to L/2, min
     double tEnd = 0;   // two-point: advance time to L, min
     std::optional<double> Q0, w, A0, TIE;
+    std::optional<double> Qout;  // the steady outflow, L/s: TIE from inflow less outflow
     FitApply apply = FitApply::None;
     friend bool operator==(const FitCommand&, const FitCommand&) = default;
 };

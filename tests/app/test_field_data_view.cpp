@@ -210,6 +210,17 @@ TEST_F(FieldDataViewTest, TheTwoPointPageReadsLFromItsBox)
     click("UndoTwoPointButton");
     EXPECT_EQ(parameterTexts(), before);
 
+    // TIE from the steady outflow: (2 - 1.6)·60 / (1·200) = 0.12 mm/min.
+    inDialog<QLineEdit>("TwoPointQout").setText("1,6");
+    EXPECT_FALSE(inDialog<QLineEdit>("TwoPointTIE").isEnabled());
+    click("ApplyTwoPointButton");
+    EXPECT_EQ(window.text(kBoxTIE), "0,12");
+    click("UndoTwoPointButton");
+    inDialog<QLineEdit>("TwoPointQout").setText("2,5");
+    EXPECT_TRUE(inDialog<QLabel>("TwoPointResult").text().contains("saída não pode passar"));
+    EXPECT_FALSE(inDialog<QPushButton>("ApplyTwoPointButton").isEnabled());
+    inDialog<QLineEdit>("TwoPointQout").setText("");
+
     inDialog<QLineEdit>("TwoPointQ0").setText("");
     EXPECT_FALSE(inDialog<QPushButton>("ApplyTwoPointButton").isEnabled());
     EXPECT_TRUE(inDialog<QLabel>("TwoPointResult").text().contains("Falta"));

@@ -645,6 +645,17 @@ TEST_F(BatchRunnerTest, TwoPointTakesLFromItsBoxAndTheInflowFromTheLine)
     EXPECT_EQ(runner.form().text(kBoxR), "0,5");
     EXPECT_EQ(runner.form().text(kBoxP), "31,6228");  // 200/√40 = 31.6227766…
     EXPECT_EQ(runner.form().text(kBoxTIE), "0");
+
+    // TIE from a steady inflow and outflow: (2 - 1.6) L/s · 60 / (1 m · 200 m)
+    // = 0.12 mm/min; an outflow above the inflow is refused.
+    const auto steady = test_support::textLines(
+        runScript(runner,
+                  "fit two-point 10 40 Q0=2 w=1 A0=0,001 Qout=1,6 apply\nfit two-point 10 40 Q0=2 w=1 "
+                  "A0=0,001 Qout=2,5 apply\n"));
+    ASSERT_EQ(steady.size(), 3U);
+    EXPECT_NEAR(parseObject(steady[1])["fit"].toObject()["TIE"].toDouble(), 0.12, 1e-15);
+    EXPECT_EQ(runner.form().text(kBoxTIE), "0,12");
+    EXPECT_NE(steady[2].find("EFitError"), std::string::npos) << steady[2];
 }
 
 }  // namespace
