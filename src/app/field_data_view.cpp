@@ -114,6 +114,7 @@ void FieldDataView::build()
     dialog_->setObjectName("FieldDataWindow");
     dialog_->setWindowTitle(QStringLiteral("Dados de campo"));
     dialog_->setModal(false);
+    dialog_->installEventFilter(this);
     auto* tabs = new QTabWidget(dialog_);
     tabs->setObjectName("FieldDataTabs");
     tabs->addTab(buildSheetPage(Sheet::Infiltration), QStringLiteral("Infiltração"));
@@ -260,6 +261,9 @@ QWidget* FieldDataView::buildTwoPointPage()
 
 bool FieldDataView::eventFilter(QObject* watched, QEvent* event)
 {
+    // Back in the field window after typing L in the main one: the two-point
+    // page reads the box again.
+    if (watched == dialog_ && event->type() == QEvent::WindowActivate) refitTwoPoint();
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) {
         for (const Sheet sheet : {Sheet::Infiltration, Sheet::Advance}) {
             if (watched == page(sheet).table) {
