@@ -173,8 +173,8 @@ TEST_F(FieldDataViewTest, TheAdvanceSheetOfTheExamplesFromItsFile)
     EXPECT_TRUE(inDialog<QLabel>("AdvanceResult").text().contains("na distância 0 ficou de fora"));
     const std::vector<std::string> before = parameterTexts();
     click("ApplyAdvanceButton");
-    // The fit of the example, as tarvinel-batch prints it:
-    // p = 24.429073314528793, r = 0.7740921142279055.
+    // The fit of the example on logarithms, computed apart in Python:
+    // p = 24.4290733145, r = 0.774092114228.
     EXPECT_EQ(window.text(kBoxP), "24,4291");
     EXPECT_EQ(window.text(kBoxR), "0,774092");
     click("UndoAdvanceButton");
