@@ -15,6 +15,8 @@
 namespace tarvinel {
 
 class FitPlot final : public QWidget {
+    Q_OBJECT
+
 public:
     struct Curve {
         std::vector<QPointF> points;  // in data units, rising in x

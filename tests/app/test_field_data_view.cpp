@@ -9,6 +9,8 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
+#include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,6 +18,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -132,6 +135,50 @@ TEST_F(FieldDataViewTest, DepthsReadInCentimetresGoIntoTheBoxesInMillimetres)
     EXPECT_EQ(window.text(kBoxK), "3,72593");
     EXPECT_EQ(window.text(kBoxA), "0,603057");
     EXPECT_EQ(window.text(kBoxTIE), "0");
+}
+
+// The plot draws what it was given: the readings as orange dots, the
+// Kostiakov-Lewis curve in blue and its residuals as blue bars below the
+// plot's frame; with nothing to fit, neither.
+TEST_F(FieldDataViewTest, ThePlotShowsTheReadingsTheCurveAndTheResiduals)
+{
+    const auto count = [](const QImage& image, QRgb colour, int fromY, int toY) {
+        int n = 0;
+        for (int y = fromY; y < toY; ++y) {
+            for (int x = 0; x < image.width(); ++x) n += image.pixel(x, y) == colour ? 1 : 0;
+        }
+        return n;
+    };
+    FitPlot& plot = inDialog<FitPlot>("InfiltrationPlot");
+    // Rendered once for the dialog's layout to settle the plot's size,
+    // then into an image of that size.
+    const auto rendered = [&plot] {
+        QImage settle(plot.size(), QImage::Format_RGB32);
+        plot.render(&settle);
+        QImage image(plot.size(), QImage::Format_RGB32);
+        plot.render(&image);
+        return image;
+    };
+    const QRgb dot = QColor(230, 120, 20).rgb();
+    const QRgb blue = QColor(20, 90, 200).rgb();
+    const QRgb bar = QColor(30, 90, 200).rgb();
+    const QImage empty = rendered();
+    EXPECT_EQ(count(empty, dot, 0, empty.height()), 0);
+    EXPECT_EQ(count(empty, blue, 0, empty.height()), 0);
+
+    ASSERT_TRUE(
+        view().load(FieldDataView::Sheet::Infiltration, QStringLiteral(TARVINEL_EXAMPLES "/infiltrometro.csv")));
+    EXPECT_EQ(plot.readings().size(), 13U);
+    EXPECT_EQ(plot.residuals().size(), 13U);
+    const QImage drawn = rendered();
+    // The residuals take the lowest quarter of the plot (at least 50
+    // pixels), below a line of labels; the plot above them.
+    const int h = drawn.height();
+    const int split = h - std::max(50, h / 4) - 2 * QFontMetrics(plot.font()).height();
+    EXPECT_GT(count(drawn, dot, 0, split), 13 * 10);  // thirteen dots of a few pixels each
+    EXPECT_GT(count(drawn, blue, 0, split), 100);     // the curve
+    EXPECT_GT(count(drawn, bar, split, h), 13);       // the residuals' bars
+    EXPECT_EQ(count(drawn, bar, 0, split), 0);
 }
 
 TEST_F(FieldDataViewTest, ABadCellChangesNothingAndIsNamed)
