@@ -8,12 +8,14 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QImage>
 #include <QPainter>
 #include <QPushButton>
 #include <cstdint>
 #include <cstdlib>
 #include <exception>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,7 @@
 #include "view/qt/chart_widget.hpp"
 #include "view/qt/diagram_widget.hpp"
 #include "view/qt/evaluation_panel_widget.hpp"
+#include "app/field_data_view.hpp"
 #include "app/main_window.hpp"
 #include "core/number_format.hpp"
 #include "model/session.hpp"
@@ -137,6 +140,26 @@ void BM_WindowTickAndRepaint(benchmark::State& state)
     if (!w.errors.empty()) state.SkipWithError(w.errors.front().c_str());
 }
 BENCHMARK(BM_WindowTickAndRepaint)->Arg(240)->Arg(624)->Unit(benchmark::kMicrosecond);
+
+// DADOS DE CAMPO… clicked for the first time: the field window built,
+// shown and painted once (a window of its own each time).
+void BM_FieldWindowOpens(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto w = std::make_unique<Window>();
+        w->window.timer().stop();
+        QApplication::processEvents();
+        state.ResumeTiming();
+        w->find<QPushButton>("FieldDataButton").click();
+        w->window.fieldDataView().dialog().repaint();
+        QApplication::processEvents();
+        state.PauseTiming();
+        w.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FieldWindowOpens)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 }  // namespace tarvinel::bench

@@ -69,6 +69,14 @@ expected='"boxes":{"tempo":"1","Ti":"47,5035223695729","Td":"51,2535223695729","
 "boxes":{"tempo":"56","Ti":"28,9999999999999","Td":"38,9999999999999","Tr":"55,8889065064189"} "mode":"Faixa"'
 [ "$boxes" = "$expected" ] || fail "the lesson's phase times differ from the README's"
 
+step "The README's field lesson from the installed examples"
+out=$(cd /usr/share/doc/tarvinel/examples && tarvinel-batch --decimal-separator , aula-de-campo.txt)
+first=$(head -n 1 <<<"$out")
+echo "$first"
+expected='{"fit":{"kind":"kostiakov","k":5.198051417475094,"a":0.3857514380185086,"r2":0.9886580485671667,"points":13,"VIB":null}}'
+[ "$first" = "$expected" ] || fail "the field lesson's first fit differs from the README's"
+[ "$(grep -c '"fit"' <<<"$out")" = 4 ] || fail "the field lesson did not print its four fits"
+
 step "tarvinel --version, with no display"
 out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM tarvinel --version)
 echo "$out"

@@ -22,6 +22,7 @@
 #include "app/evaluation_view.hpp"
 #include "app/export_view.hpp"
 #include "app/inflow_view.hpp"
+#include "app/field_data_view.hpp"
 #include "model/failure_hint.hpp"
 #include "model/guard.hpp"
 #include "model/lesson.hpp"
@@ -383,6 +384,7 @@ void MainWindow::buildLayout()
     evaluation_ = new EvaluationView(session_, *chart1_, *this, tabOrder.back());
     export_ = new ExportView(session_, *chart1_, *this, &evaluation_->keepButton());
     inflow_ = new InflowView(session_, *this, findChild<QPushButton*>("ReportButton"));
+    fieldData_ = new FieldDataView(*this, *this, findChild<QPushButton*>("InflowButton"));
 
     // The timer is enabled as the window is built; the creation handler
     // stops it before any tick can run.

@@ -45,6 +45,7 @@ class EvaluationView;
 class ExportView;
 class ScaledStyle;
 class InflowView;
+class FieldDataView;
 
 class MainWindow final : public QWidget, public FormPort {
     Q_OBJECT
@@ -93,6 +94,7 @@ public:
     void scaleUp() { setScaleStep(stepAbove(shown_.scale)); }
     void scaleDown() { setScaleStep(stepBelow(shown_.scale)); }
     void scaleReset() { setScaleStep(kUnscaledStep); }
+    [[nodiscard]] FieldDataView& fieldDataView() noexcept { return *fieldData_; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -169,6 +171,8 @@ private:
     Letterbox shown_{1, {0, 0, 0, 0}};
     // The inflow, the water balance and the predicted advance.
     InflowView* inflow_ = nullptr;
+    // Field readings fitted into the parameter boxes.
+    FieldDataView* fieldData_ = nullptr;
 };
 
 }  // namespace tarvinel

@@ -1,13 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "batch/runner.hpp"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <variant>
+#include <vector>
 #include <exception>
 #include <system_error>
 #include <type_traits>
 
 #include "batch/json_writer.hpp"
+#include "core/conversions.hpp"
+#include "core/number_format.hpp"
+#include "core/reading_table.hpp"
+#include "model/fit_boxes.hpp"
 #include "numeric/errors.hpp"
 #include "view/core/error_report.hpp"
 #include "model/guard.hpp"
@@ -64,6 +74,7 @@ void BatchRunner::execute(const ScriptCommand& command)
         void operator()(const PredictAdvanceCommand&) const { runner.predictAdvance(); }
         void operator()(const SaveCommand& c) const { runner.save(c.path, c.format); }
         void operator()(const RecordCommand& c) const { runner.record(c.folder); }
+        void operator()(const FitCommand& c) const { runner.fit(c); }
     };
     std::visit(Visitor{*this}, command);
 }
@@ -142,6 +153,191 @@ void BatchRunner::recordFrame()
 {
     ++recording_->frames;
     if (!save((recording_->folder / frameName(recording_->frames)).string(), ExportFormat::Png)) recording_.reset();
+}
+
+namespace {
+
+// The readings of a field sheet, or the error line that says why not.
+std::variant<std::vector<FieldReading>, std::string> readSheet(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        return errorLine("EReadError", "Cannot read '" + path +
+                                           "': " + std::error_code(errno, std::generic_category()).message() + ".");
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    if (file.bad()) return errorLine("EReadError", "Cannot read '" + path + "'.");
+    const TableRead read = readReadingTable(text.str());
+    if (!read.table) return errorLine("EReadError", "'" + path + "', " + read.problem->message);
+    std::vector<FieldReading> readings;
+    readings.reserve(read.table->rows.size());
+    for (const auto& row : read.table->rows) readings.push_back({row[0], row[1]});
+    return readings;
+}
+
+std::string fitError(const std::string& path, const std::string& reason)
+{
+    return errorLine("EFitError", path.empty() ? reason : "'" + path + "': " + reason);
+}
+
+}  // namespace
+
+void BatchRunner::fit(const FitCommand& command)
+{
+    if (command.kind == FitKind::TwoPoint) {
+        fitTwoPoint(command);
+        return;
+    }
+    auto sheet = readSheet(command.file);
+    if (const auto* error = std::get_if<std::string>(&sheet)) {
+        out_ << *error << '\n';
+        return;
+    }
+    const auto& readings = std::get<std::vector<FieldReading>>(sheet);
+    std::vector<BoxText> texts;
+    if (command.kind == FitKind::Advance) {
+        const auto advance = fitAdvance(readings);
+        if (!advance.ok()) {
+            out_ << fitError(command.file, advance.reason) << '\n';
+            return;
+        }
+        out_ << fitLine(*advance.value) << '\n';
+        if (command.apply == FitApply::Advance) texts = boxTexts(*advance.value, numberFormat());
+    } else {
+        const auto kostiakov = fitKostiakov(readings);
+        const auto lewis = fitKostiakovLewis(readings);
+        if (!kostiakov.ok()) {
+            out_ << fitError(command.file, kostiakov.reason) << '\n';
+            return;
+        }
+        double lastTime = 0;
+        for (const FieldReading& r : readings) lastTime = std::max(lastTime, r.first);
+        out_ << fitLine(*kostiakov.value, basicRate(*kostiakov.value, lastTime)) << '\n';
+        if (lewis.ok()) {
+            out_ << fitLine(*lewis.value) << '\n';
+        } else {
+            out_ << fitError(command.file, lewis.reason) << '\n';
+        }
+        if (command.apply == FitApply::Kostiakov) texts = boxTexts(*kostiakov.value, numberFormat());
+        if (command.apply == FitApply::KostiakovLewis) {
+            if (!lewis.ok()) return;  // said above
+            texts = boxTexts(*lewis.value, numberFormat());
+        }
+    }
+    writeBoxTexts(session_.form, texts);
+}
+
+void BatchRunner::fitTwoPoint(const FitCommand& command)
+{
+    std::string missing;
+    for (const auto& [value, name] :
+         {std::pair{command.Q0, "Q0"}, std::pair{command.w, "w"}, std::pair{command.A0, "A0"}}) {
+        if (!value) missing += missing.empty() ? name : std::string(", ") + name;
+    }
+    if (!missing.empty()) {
+        out_ << fitError({}, "Faltam as entradas de vazão do método dos dois pontos: " + missing +
+                                 " (fit two-point T_MEIO T_FIM Q0=N w=N A0=N).")
+             << '\n';
+        return;
+    }
+    // L as its box holds it, read as the tick reads it.
+    double length = 0;
+    try {
+        length = store(StrToFloat(session_.form.text(kBoxL)));
+    } catch (const std::exception& error) {
+        out_ << errorLine(kindOf(error), reportMessage(error)) << '\n';
+        return;
+    }
+    TwoPointInputs in;
+    in.x1 = length / 2;
+    in.t1 = command.tHalf;
+    in.x2 = length;
+    in.t2 = command.tEnd;
+    in.Q0 = *command.Q0;
+    in.w = *command.w;
+    in.A0 = *command.A0;
+    in.TIE = command.TIE.value_or(0);
+    if (command.Qout) {
+        const auto steady = steadyRateFromInflowOutflow(in.Q0, *command.Qout, in.w, length);
+        if (!steady.ok()) {
+            out_ << fitError({}, steady.reason) << '\n';
+            return;
+        }
+        in.TIE = *steady.value;
+    }
+    const auto fitted = tarvinel::fitTwoPoint(in);
+    if (!fitted.ok()) {
+        out_ << fitError({}, fitted.reason) << '\n';
+        return;
+    }
+    out_ << fitLine(*fitted.value) << '\n';
+    if (command.apply == FitApply::TwoPoint) writeBoxTexts(session_.form, boxTexts(*fitted.value, numberFormat()));
+}
+
+std::string fitLine(const KostiakovFit& fit, const Fitted<BasicRate>& vib)
+{
+    JsonWriter json;
+    json.beginObject().key("fit").beginObject();
+    json.key("kind").string("kostiakov");
+    json.key("k").number(fit.k);
+    json.key("a").number(fit.a);
+    json.key("r2").number(fit.r2);
+    json.key("points").integer(static_cast<std::int64_t>(fit.points));
+    json.key("VIB");
+    if (vib.ok()) {
+        json.number(vib.value->mmPerHour);
+    } else {
+        json.null();
+    }
+    json.endObject().endObject();
+    return json.text();
+}
+
+std::string fitLine(const KostiakovLewisFit& fit)
+{
+    JsonWriter json;
+    json.beginObject().key("fit").beginObject();
+    json.key("kind").string("kostiakov-lewis");
+    json.key("k").number(fit.k);
+    json.key("a").number(fit.a);
+    json.key("TIE").number(fit.TIE);
+    json.key("r2").number(fit.r2);
+    json.key("points").integer(static_cast<std::int64_t>(fit.points));
+    json.key("rmse").number(fit.rmse);
+    json.endObject().endObject();
+    return json.text();
+}
+
+std::string fitLine(const AdvanceFit& fit)
+{
+    JsonWriter json;
+    json.beginObject().key("fit").beginObject();
+    json.key("kind").string("advance");
+    json.key("p").number(fit.p);
+    json.key("r").number(fit.r);
+    json.key("r2").number(fit.r2);
+    json.key("points").integer(static_cast<std::int64_t>(fit.points));
+    json.key("leftOut").integer(static_cast<std::int64_t>(fit.leftOut));
+    json.endObject().endObject();
+    return json.text();
+}
+
+std::string fitLine(const TwoPointFit& fit)
+{
+    JsonWriter json;
+    json.beginObject().key("fit").beginObject();
+    json.key("kind").string("two-point");
+    json.key("p").number(fit.p);
+    json.key("r").number(fit.r);
+    json.key("k").number(fit.k);
+    json.key("a").number(fit.a);
+    json.key("TIE").number(fit.TIE);
+    json.key("warnings").beginArray();
+    for (const std::string& warning : fit.warnings) json.string(warning);
+    json.endArray();
+    json.endObject().endObject();
+    return json.text();
 }
 
 std::string frameName(std::uint64_t number)

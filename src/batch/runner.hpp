@@ -18,6 +18,7 @@
 
 #include "model/evaluation.hpp"
 #include "model/evaluation_tracker.hpp"
+#include "model/field_fits.hpp"
 #include "model/session.hpp"
 #include "model/lesson_source.hpp"
 #include "batch/script.hpp"
@@ -62,6 +63,12 @@ private:
     // the file could not be written.
     bool save(const std::string& path, ExportFormat format);
     void record(const std::optional<std::string>& folder);
+    // Fits field readings, prints the fits as JSON lines and, when asked,
+    // writes the chosen fit into the boxes. A file that cannot be read, a
+    // bad cell, readings that cannot be fitted or missing inputs print one
+    // error line, and no box changes.
+    void fit(const FitCommand& command);
+    void fitTwoPoint(const FitCommand& command);
     void recordFrame();
 
     std::ostream& out_;
@@ -86,6 +93,15 @@ private:
 
 // The name of a recording's frame: frame-00001.png for the first.
 [[nodiscard]] std::string frameName(std::uint64_t number);
+
+// {"fit":{"kind":"kostiakov","k":…,"a":…,"r2":…,"points":…,"VIB":…}} and
+// the like, without a line end: the fits as `fit` prints them (VIB in mm/h,
+// null where the readings do not reach it; rmse in mm; leftOut the readings
+// left out of the logarithms).
+[[nodiscard]] std::string fitLine(const KostiakovFit& fit, const Fitted<BasicRate>& vib);
+[[nodiscard]] std::string fitLine(const KostiakovLewisFit& fit);
+[[nodiscard]] std::string fitLine(const AdvanceFit& fit);
+[[nodiscard]] std::string fitLine(const TwoPointFit& fit);
 
 // {"error":{"kind":KIND,"message":MESSAGE}}, without a line end.
 [[nodiscard]] std::string errorLine(std::string_view kind, std::string_view message);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "core/reading_table.hpp"
 #include "core/text.hpp"
 
 namespace tarvinel {
@@ -149,6 +150,80 @@ LineResult parseRecord(std::string_view rest, bool hasRest)
     return {RecordCommand{std::string(rest)}, {}};
 }
 
+// The numbers of "fit two-point": a point or a comma as the decimal mark.
+std::optional<double> scriptNumber(std::string_view text) { return readTableNumber(text, true); }
+
+LineResult parseFit(std::string_view rest, bool hasRest)
+{
+    constexpr std::string_view kUsage =
+        "'fit' needs 'infiltration FILE', 'advance FILE' or 'two-point T_HALF T_END [Q0=N] [w=N] [A0=N] "
+        "[TIE=N|Qout=N]'";
+    if (!hasRest) return fail(std::string(kUsage));
+    const auto space = rest.find(' ');
+    const std::string_view what = rest.substr(0, space);
+    std::string_view args = space == std::string_view::npos ? std::string_view{} : rest.substr(space + 1);
+    FitCommand command;
+    if (what == "infiltration" || what == "advance") {
+        const bool infiltration = what == "infiltration";
+        command.kind = infiltration ? FitKind::Infiltration : FitKind::Advance;
+        // The file is everything up to an "apply" at the end of the line.
+        if (infiltration && args.ends_with(" apply kostiakov-lewis")) {
+            command.apply = FitApply::KostiakovLewis;
+            args.remove_suffix(std::string_view(" apply kostiakov-lewis").size());
+        } else if (infiltration && args.ends_with(" apply kostiakov")) {
+            command.apply = FitApply::Kostiakov;
+            args.remove_suffix(std::string_view(" apply kostiakov").size());
+        } else if (infiltration && args.ends_with(" apply")) {
+            return fail(
+                "'apply' after 'fit infiltration FILE' names the fit: 'apply kostiakov' or "
+                "'apply kostiakov-lewis'");
+        } else if (!infiltration && args.ends_with(" apply")) {
+            command.apply = FitApply::Advance;
+            args.remove_suffix(std::string_view(" apply").size());
+        }
+        if (args.empty()) return fail("'fit " + std::string(what) + "' needs the file of the readings");
+        command.file = std::string(args);
+        return {std::move(command), {}};
+    }
+    if (what != "two-point") return fail("unknown fit " + quoted(what) + ": " + std::string(kUsage));
+    command.kind = FitKind::TwoPoint;
+    std::vector<std::string_view> words;
+    while (!args.empty()) {
+        const auto at = args.find(' ');
+        if (at != 0) words.push_back(args.substr(0, at));
+        args.remove_prefix(at == std::string_view::npos ? args.size() : at + 1);
+    }
+    if (!words.empty() && words.back() == "apply") {
+        command.apply = FitApply::TwoPoint;
+        words.pop_back();
+    }
+    if (words.size() < 2) return fail("'fit two-point' needs the advance times to L/2 and to L, in minutes");
+    const auto tHalf = scriptNumber(words[0]);
+    const auto tEnd = scriptNumber(words[1]);
+    if (!tHalf) return fail(quoted(words[0]) + " is not a time in minutes");
+    if (!tEnd) return fail(quoted(words[1]) + " is not a time in minutes");
+    command.tHalf = *tHalf;
+    command.tEnd = *tEnd;
+    for (std::size_t i = 2; i < words.size(); ++i) {
+        const auto equals = words[i].find('=');
+        const std::string_view name = words[i].substr(0, equals);
+        std::optional<double>* slot = name == "Q0"     ? &command.Q0
+                                      : name == "w"    ? &command.w
+                                      : name == "A0"   ? &command.A0
+                                      : name == "TIE"  ? &command.TIE
+                                      : name == "Qout" ? &command.Qout
+                                                       : nullptr;
+        if (equals == std::string_view::npos || slot == nullptr) {
+            return fail("unknown input " + quoted(words[i]) + " of 'fit two-point': Q0=N, w=N, A0=N, TIE=N or Qout=N");
+        }
+        const auto value = scriptNumber(words[i].substr(equals + 1));
+        if (!value) return fail(quoted(words[i].substr(equals + 1)) + " is not a number, in " + quoted(words[i]));
+        *slot = *value;
+    }
+    if (command.TIE && command.Qout) return fail("'fit two-point' takes TIE=N or Qout=N, not both");
+    return {std::move(command), {}};
+}
+
 LineResult parseLine(std::string_view line)
 {
     if (!isValidUtf8(line)) return fail("the line is not valid UTF-8 text");
@@ -166,8 +241,9 @@ LineResult parseLine(std::string_view line)
     if (word == "save") return parseSave(rest, hasRest);
     if (word == "record") return parseRecord(rest, hasRest);
     if (word == "predict-advance") return parsePredictAdvance(rest, hasRest);
+    if (word == "fit") return parseFit(rest, hasRest);
     return fail("unknown command " + quoted(word) +
-                ": the commands are set, click, wait, show, save, record and predict-advance");
+                ": the commands are set, click, wait, show, save, record, predict-advance and fit");
 }
 
 }  // namespace

@@ -22,6 +22,19 @@
 //                   runs, DIR/frame-00001.png, DIR/frame-00002.png, ...;
 //                   DIR is created if need be
 //   record off      no more frames (a folder named "off" is "./off")
+//   fit infiltration FILE [apply kostiakov|apply kostiakov-lewis]
+//                   the Kostiakov and Kostiakov-Lewis fits of the readings of
+//                   FILE (time min, depth mm), one JSON line each; with apply,
+//                   the chosen fit's values go into the boxes
+//   fit advance FILE [apply]
+//                   the advance fit of FILE (distance m, time min)
+//   fit two-point T_HALF T_END [Q0=N] [w=N] [A0=N] [TIE=N|Qout=N] [apply]
+//                   the two-point method from the advance times to L/2 and L
+//                   (L as its box holds it), the inflow Q0 (L/s), the spacing
+//                   w (m), the flow area at the head A0 (m²) and TIE (mm/min,
+//                   0 when not given), or instead of TIE the steady outflow
+//                   Qout (L/s) whose difference from Q0 over w·L gives it;
+//                   numbers with a point or a comma
 //
 // Blank lines (nothing but spaces and tabs) and lines that start with "#"
 // are skipped. Lines end in LF or CR LF; a byte-order mark before the first
@@ -87,8 +100,21 @@ struct RecordCommand {
     std::optional<std::string> folder;  // none: "record off"
     friend bool operator==(const RecordCommand&, const RecordCommand&) = default;
 };
+enum class FitKind { Infiltration, Advance, TwoPoint };
+// Which fit goes into the boxes after it is printed, if any.
+enum class FitApply { None, Kostiakov, KostiakovLewis, Advance, TwoPoint };
+struct FitCommand {
+    FitKind kind = FitKind::Infiltration;
+    std::string file;  // the readings (infiltration, advance)
+    double tHalf = 0;  // two-point: advance time to L/2, min
+    double tEnd = 0;   // two-point: advance time to L, min
+    std::optional<double> Q0, w, A0, TIE;
+    std::optional<double> Qout;  // the steady outflow, L/s: TIE from inflow less outflow
+    FitApply apply = FitApply::None;
+    friend bool operator==(const FitCommand&, const FitCommand&) = default;
+};
 using ScriptCommand = std::variant<SetCommand, ClickCommand, WaitCommand, ShowCommand, SaveCommand, RecordCommand,
-                                   SetInputCommand, PredictAdvanceCommand>;
+                                   SetInputCommand, PredictAdvanceCommand, FitCommand>;
 
 // The longest wait one line may ask for: at 50 ms a period, about 14 hours
 // of the window's time, 83 333 simulated minutes at v = 100. A run that ends

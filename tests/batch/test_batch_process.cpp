@@ -308,6 +308,48 @@ TEST_F(BatchProcess, TheLessonUnderADecimalPointPrintsAFewLines)
                       R"("ticks":2000024}})");
 }
 
+// The README's field lesson: the fits it quotes, then the run with the
+// fitted values in the boxes. The closed forms (the fits on logarithms and
+// the two-point method) print what the README quotes to the last digit; the
+// same values come out of a plain Python computation of the logarithmic
+// fits (k 5.19805141748, a 0.385751438019; p 24.4290733145, r 0.774092114228).
+TEST_F(BatchProcess, TheFieldLessonPrintsTheFitsTheReadmeQuotes)
+{
+    std::string lesson = readFile(TARVINEL_EXAMPLES "/aula-de-campo.txt");
+    for (const std::string sheet : {"infiltrometro.csv", "avanco.csv"}) {
+        lesson.replace(lesson.find(" " + sheet), sheet.size() + 1, " " TARVINEL_EXAMPLES "/" + sheet);
+    }
+    const Outcome result = run(lesson, {"--decimal-separator", ","});
+    EXPECT_EQ(result.status, 0) << result.err;
+    const std::vector<std::string> out = textLines(result.out);
+    ASSERT_EQ(out.size(), 5U) << result.out.substr(0, 2000);
+    EXPECT_EQ(out[0], R"({"fit":{"kind":"kostiakov","k":5.198051417475094,"a":0.3857514380185086,)"
+                      R"("r2":0.9886580485671667,"points":13,"VIB":null}})");
+    // The Kostiakov-Lewis fit ends where its sum of squares stops falling,
+    // so its last digits are the search's: checked against the values
+    // computed apart for the model's tests (a fine scan of a in Python).
+    const QJsonObject lewis = parseObject(out[1])["fit"].toObject();
+    EXPECT_EQ(lewis["kind"].toString(), "kostiakov-lewis");
+    EXPECT_NEAR(lewis["k"].toDouble(), 5.84312441205, 1e-8 * 5.84);
+    EXPECT_NEAR(lewis["a"].toDouble(), 0.270538800653, 1e-8 * 0.27);
+    EXPECT_NEAR(lewis["TIE"].toDouble(), 0.107382910857, 1e-8 * 0.107);
+    EXPECT_NEAR(lewis["r2"].toDouble(), 0.999610715223, 1e-11);
+    EXPECT_EQ(lewis["points"].toInt(), 13);
+    EXPECT_EQ(out[2], R"({"fit":{"kind":"advance","p":24.429073314528793,"r":0.7740921142279055,)"
+                      R"("r2":0.9991878985621496,"points":10,"leftOut":1}})");
+    EXPECT_EQ(out[3], R"({"fit":{"kind":"two-point","p":28.471336630022126,"r":0.7185781580050854,)"
+                      R"("k":1.3532091450542336,"a":0.25178759477277995,"TIE":0.107,"warnings":[]}})");
+    const QJsonObject shown = parseObject(out[4]);
+    const QJsonObject state = shown["state"].toObject();
+    EXPECT_EQ(state["k"].toDouble(), 5.84312);
+    EXPECT_EQ(state["a"].toDouble(), 0.270539);
+    EXPECT_EQ(state["TIE"].toDouble(), 0.107383);
+    EXPECT_EQ(state["p"].toDouble(), 24.4291);
+    EXPECT_EQ(state["r"].toDouble(), 0.774092);
+    EXPECT_EQ(shown["boxes"].toObject()["Tr"].toString().left(5), "183,8");
+    EXPECT_NEAR(shown["evaluation"].toObject()["DUlq"].toDouble(), 0.967, 5e-4);
+}
+
 // --- save and record -----------------------------------------------------------
 
 // The width and height that a PNG file's header gives; 0 x 0 when the file

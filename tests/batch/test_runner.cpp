@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "model/session.hpp"
+#include "model/lesson.hpp"
 #include "support/text_lines.hpp"
 #include "core/evaluation_text.hpp"
 #include "core/number_format.hpp"
@@ -534,6 +536,126 @@ TEST_F(BatchRunnerTest, AFolderThatCannotBeMadeIsOneLineAndNoRecording)
     ASSERT_EQ(lines.size(), 1U) << printed;
     EXPECT_NE(lines[0].find("\"EWriteError\""), std::string::npos);
     EXPECT_NE(lines[0].find((file / "frames").string()), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tarvinel
+
+namespace tarvinel {
+namespace {
+
+// The texts of the parameter boxes, in the table's order.
+std::vector<std::string> parameterTexts(const BatchRunner& runner)
+{
+    std::vector<std::string> texts;
+    for (const ParameterSpec& spec : kParameters) texts.push_back(runner.form().text(*spec.box));
+    return texts;
+}
+
+void writeFile(const std::filesystem::path& path, const std::string& text)
+{
+    std::ofstream file(path, std::ios::binary);
+    file << text;
+}
+
+// Points on Z = 4·t^0.5 + 0.2·t and x = 20·t^0.8: the fits give these
+// parameters back, and apply writes them as typed, with the decimal comma.
+TEST_F(BatchRunnerTest, FitPrintsTheFitsAndApplyWritesTheBoxes)
+{
+    std::string infiltration = "tempo (min);lâmina (mm)\n";
+    std::string advance = "distância (m)\ttempo (min)\n0\t0\n";
+    for (const double t : {1.0, 4.0, 9.0, 16.0, 25.0, 36.0, 64.0, 100.0}) {
+        char line[64];
+        std::snprintf(line, sizeof line, "%.17g;%.17g\n", t, 4 * std::sqrt(t) + 0.2 * t);
+        infiltration += line;
+        std::snprintf(line, sizeof line, "%.17g\t%.17g\n", 20 * std::pow(t, 0.8), t);
+        advance += line;
+    }
+    writeFile(scratch() / "anel.csv", infiltration);
+    writeFile(scratch() / "avanco.csv", advance);
+    BatchRunner runner(out);
+    runner.start();
+    ASSERT_EQ(out.str(), "");
+    const std::string printed = runScript(runner, "fit infiltration " + (scratch() / "anel.csv").string() +
+                                                      " apply kostiakov-lewis\nfit advance " +
+                                                      (scratch() / "avanco.csv").string() + " apply\n");
+    const auto lines = test_support::textLines(printed);
+    ASSERT_EQ(lines.size(), 3U) << printed;
+    const QJsonObject kostiakov = parseObject(lines[0])["fit"].toObject();
+    EXPECT_EQ(kostiakov["kind"].toString(), "kostiakov");
+    EXPECT_EQ(kostiakov["points"].toInt(), 8);
+    const QJsonObject lewis = parseObject(lines[1])["fit"].toObject();
+    EXPECT_EQ(lewis["kind"].toString(), "kostiakov-lewis");
+    EXPECT_NEAR(lewis["k"].toDouble(), 4, 1e-9);
+    EXPECT_NEAR(lewis["a"].toDouble(), 0.5, 1e-9);
+    EXPECT_NEAR(lewis["TIE"].toDouble(), 0.2, 1e-9);
+    EXPECT_NEAR(lewis["r2"].toDouble(), 1, 1e-12);
+    EXPECT_EQ(lewis["points"].toInt(), 8);
+    const QJsonObject fitted = parseObject(lines[2])["fit"].toObject();
+    EXPECT_EQ(fitted["kind"].toString(), "advance");
+    EXPECT_NEAR(fitted["p"].toDouble(), 20, 1e-9);
+    EXPECT_NEAR(fitted["r"].toDouble(), 0.8, 1e-9);
+    EXPECT_EQ(fitted["points"].toInt(), 8);
+    EXPECT_EQ(fitted["leftOut"].toInt(), 1);
+    EXPECT_EQ(parameterTexts(runner), (std::vector<std::string>{"4", "0,5", "0,2", "20", "0,8", "300", "25", "100"}));
+}
+
+TEST_F(BatchRunnerTest, ABadSheetIsOneErrorLineAndNoBoxChanges)
+{
+    writeFile(scratch() / "ruim.csv", "t;Z\n5;9,5\n10;1O\n");
+    writeFile(scratch() / "um.csv", "t;Z\n5;9,5\n");
+    BatchRunner runner(out);
+    runner.start();
+    const std::vector<std::string> before = parameterTexts(runner);
+    const std::string bad = (scratch() / "ruim.csv").string();
+    const std::string one = (scratch() / "um.csv").string();
+    const std::string missing = (scratch() / "nada.csv").string();
+    const std::string printed =
+        runScript(runner, "fit infiltration " + bad + " apply kostiakov\nfit advance " + one +
+                              " apply\nfit infiltration " + missing + "\nfit two-point 8 26 apply\nshow\n");
+    const auto lines = test_support::textLines(printed);
+    ASSERT_EQ(lines.size(), 5U) << printed;
+    EXPECT_EQ(lines[0], "{\"error\":{\"kind\":\"EReadError\",\"message\":\"'" + bad +
+                            "', linha 3, coluna 2: '1O' não é um número\"}}");
+    EXPECT_EQ(lines[1], "{\"error\":{\"kind\":\"EFitError\",\"message\":\"'" + one +
+                            "': São necessárias ao menos duas leituras com distância acima de zero; há 1.\"}}");
+    EXPECT_EQ(lines[2], "{\"error\":{\"kind\":\"EReadError\",\"message\":\"Cannot read '" + missing +
+                            "': No such file or directory.\"}}");
+    EXPECT_NE(lines[3].find("Faltam as entradas de vazão do método dos dois pontos: Q0, w, A0"), std::string::npos);
+    EXPECT_TRUE(parseObject(lines[4]).contains("state"));  // the script went on
+    EXPECT_EQ(parameterTexts(runner), before);
+}
+
+TEST_F(BatchRunnerTest, TwoPointTakesLFromItsBoxAndTheInflowFromTheLine)
+{
+    BatchRunner runner(out);
+    runner.start();
+    // L = 200: x1 = 100 m at 10 min, x2 = 200 m at 40 min, Q0 = 2 L/s,
+    // w = 1 m, A0 = 0.001 m² (the hand-worked case of the model's tests):
+    // r = 0.5, p = 200/√40.
+    const std::string printed = runScript(runner, "set L 200\nfit two-point 10 40 Q0=2 w=1 A0=0,001 apply\n");
+    const auto lines = test_support::textLines(printed);
+    ASSERT_EQ(lines.size(), 1U) << printed;
+    const QJsonObject fit = parseObject(lines[0])["fit"].toObject();
+    EXPECT_EQ(fit["kind"].toString(), "two-point");
+    EXPECT_NEAR(fit["r"].toDouble(), 0.5, 1e-15);
+    EXPECT_NEAR(fit["p"].toDouble(), 200 / std::sqrt(40.0), 1e-12);
+    EXPECT_EQ(fit["TIE"].toDouble(), 0);
+    EXPECT_TRUE(fit["warnings"].toArray().isEmpty());
+    EXPECT_EQ(runner.form().text(kBoxR), "0,5");
+    EXPECT_EQ(runner.form().text(kBoxP), "31,6228");  // 200/√40 = 31.6227766…
+    EXPECT_EQ(runner.form().text(kBoxTIE), "0");
+
+    // TIE from a steady inflow and outflow: (2 - 1.6) L/s · 60 / (1 m · 200 m)
+    // = 0.12 mm/min; an outflow above the inflow is refused.
+    const auto steady = test_support::textLines(
+        runScript(runner,
+                  "fit two-point 10 40 Q0=2 w=1 A0=0,001 Qout=1,6 apply\nfit two-point 10 40 Q0=2 w=1 "
+                  "A0=0,001 Qout=2,5 apply\n"));
+    ASSERT_EQ(steady.size(), 3U);
+    EXPECT_NEAR(parseObject(steady[1])["fit"].toObject()["TIE"].toDouble(), 0.12, 1e-15);
+    EXPECT_EQ(runner.form().text(kBoxTIE), "0,12");
+    EXPECT_NE(steady[2].find("EFitError"), std::string::npos) << steady[2];
 }
 
 }  // namespace

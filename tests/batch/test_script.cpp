@@ -73,6 +73,37 @@ TEST(ParseScript, NamesTheParametersByTheirBoxes)
     }
 }
 
+TEST(ParseScript, ReadsTheFitsOfFieldReadings)
+{
+    struct Case {
+        std::string_view line;
+        FitCommand command;
+    };
+    const std::array cases{
+        Case{"fit infiltration dados de campo.csv",
+             {FitKind::Infiltration, "dados de campo.csv", 0, 0, {}, {}, {}, {}, {}, FitApply::None}},
+        Case{"fit infiltration anel.csv apply kostiakov",
+             {FitKind::Infiltration, "anel.csv", 0, 0, {}, {}, {}, {}, {}, FitApply::Kostiakov}},
+        Case{"fit infiltration anel.csv apply kostiakov-lewis",
+             {FitKind::Infiltration, "anel.csv", 0, 0, {}, {}, {}, {}, {}, FitApply::KostiakovLewis}},
+        Case{"fit advance avanco.csv", {FitKind::Advance, "avanco.csv", 0, 0, {}, {}, {}, {}, {}, FitApply::None}},
+        Case{"fit advance avanco.csv apply",
+             {FitKind::Advance, "avanco.csv", 0, 0, {}, {}, {}, {}, {}, FitApply::Advance}},
+        Case{"fit two-point 8 26,5", {FitKind::TwoPoint, "", 8, 26.5, {}, {}, {}, {}, {}, FitApply::None}},
+        Case{"fit two-point 8.5 26  Q0=1,5 w=0.8 A0=0.0025 TIE=0,1 apply",
+             {FitKind::TwoPoint, "", 8.5, 26, 1.5, 0.8, 0.0025, 0.1, {}, FitApply::TwoPoint}},
+        Case{"fit two-point 8 26 Q0=1,5 w=0.8 A0=0.0025 Qout=0,9",
+             {FitKind::TwoPoint, "", 8, 26, 1.5, 0.8, 0.0025, {}, 0.9, FitApply::None}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const Script script = parseScript(c.line);
+        ASSERT_TRUE(script.problems.empty()) << script.problems.front().message;
+        ASSERT_EQ(script.commands.size(), 1U);
+        EXPECT_EQ(std::get<FitCommand>(script.commands.front()), c.command);
+    }
+}
+
 // One bad line: no command, one problem on line 1 whose message says this.
 TEST(ParseScript, RefusesABadLineAndSaysWhy)
 {
@@ -122,6 +153,17 @@ TEST(ParseScript, RefusesABadLineAndSaysWhy)
                               9),
              "control character (U+0000)"},
         Case{"set k 5\x1b", "control character (U+001B)"},
+        Case{"fit", "'fit' needs 'infiltration FILE'"},
+        Case{"fit infiltration", "'fit infiltration' needs the file"},
+        Case{"fit advance ", "'fit advance' needs the file"},
+        Case{"fit infiltracao dados.csv", "unknown fit 'infiltracao'"},
+        Case{"fit infiltration dados.csv apply", "'apply kostiakov' or 'apply kostiakov-lewis'"},
+        Case{"fit two-point 10", "the advance times to L/2 and to L"},
+        Case{"fit two-point dez 30", "'dez' is not a time in minutes"},
+        Case{"fit two-point 10 30 Q=1", "unknown input 'Q=1'"},
+        Case{"fit two-point 10 30 Q0", "unknown input 'Q0'"},
+        Case{"fit two-point 10 30 Q0=um", "'um' is not a number, in 'Q0=um'"},
+        Case{"fit two-point 10 30 TIE=0,1 Qout=0,6", "TIE=N or Qout=N, not both"},
     };
     for (const Case& c : cases) {
         const Script script = parseScript(c.line);

@@ -1,0 +1,67 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "model/fit_boxes.hpp"
+
+#include <charconv>
+#include <cstdio>
+
+#include "core/conversions.hpp"
+#include "model/lesson.hpp"
+
+namespace tarvinel {
+
+namespace {
+
+BoxText text(ParameterId id, double value, const NumberFormat& format)
+{
+    return {*parameter(id).box, fittedText(value, format)};
+}
+
+}  // namespace
+
+std::string fittedText(double value, const NumberFormat& format)
+{
+    // Rounded in decimal, then read back locale-free.
+    char digits[32];
+    std::snprintf(digits, sizeof digits, "%.6g", value);
+    double rounded = value;
+    const std::string_view written(digits);
+    std::from_chars(written.data(), written.data() + written.size(), rounded);
+    return FloatToStr(rounded, format);
+}
+
+std::vector<BoxText> boxTexts(const KostiakovFit& fit, const NumberFormat& format)
+{
+    return {text(ParameterId::k, fit.k, format), text(ParameterId::a, fit.a, format),
+            text(ParameterId::TIE, 0, format)};
+}
+
+std::vector<BoxText> boxTexts(const KostiakovLewisFit& fit, const NumberFormat& format)
+{
+    return {text(ParameterId::k, fit.k, format), text(ParameterId::a, fit.a, format),
+            text(ParameterId::TIE, fit.TIE, format)};
+}
+
+std::vector<BoxText> boxTexts(const AdvanceFit& fit, const NumberFormat& format)
+{
+    return {text(ParameterId::p, fit.p, format), text(ParameterId::r, fit.r, format)};
+}
+
+std::vector<BoxText> boxTexts(const TwoPointFit& fit, const NumberFormat& format)
+{
+    return {text(ParameterId::p, fit.p, format), text(ParameterId::r, fit.r, format),
+            text(ParameterId::k, fit.k, format), text(ParameterId::a, fit.a, format),
+            text(ParameterId::TIE, fit.TIE, format)};
+}
+
+std::vector<BoxText> writeBoxTexts(FormPort& form, std::span<const BoxText> texts)
+{
+    std::vector<BoxText> before;
+    before.reserve(texts.size());
+    for (const BoxText& t : texts) {
+        before.push_back({t.box, form.text(t.box)});
+        form.setText(t.box, t.text);
+    }
+    return before;
+}
+
+}  // namespace tarvinel
