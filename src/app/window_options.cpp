@@ -34,7 +34,7 @@ void describe(QCommandLineParser& parser)
     parser.setApplicationDescription(
         QStringLiteral("Tarvinel: the phases of a furrow or border irrigation, simulated in a window.\n"
                        "The boxes read numbers with the decimal mark of LC_ALL, LC_NUMERIC or LANG;\n"
-                       "the default texts are written with a comma (LC_NUMERIC=pt_BR.UTF-8).\n"
+                       "the default texts are written with that mark.\n"
                        "F1 shows the version and the licence, Ctrl+Q quits."));
     // "-platform" is one option, as Qt reads it, not the letters -p -l -a ...
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);

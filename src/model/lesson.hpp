@@ -28,26 +28,28 @@ inline constexpr std::size_t kParameterCount = 8;
 
 struct ParameterSpec {
     ParameterId id;
-    std::string_view key;          // the stable id: "k", "TIE", "IRN"
-    std::string_view symbol;       // as the lesson's texts write it
-    std::string_view unit;         // "mm/min^a"; empty for a plain number
-    std::string_view label;        // the window's label: "L (m)"
-    std::string_view meaning;      // the box's tooltip, in Portuguese, with the unit
-    std::string_view defaultText;  // the box's text when the window opens
+    std::string_view key;      // the stable id: "k", "TIE", "IRN"
+    std::string_view symbol;   // as the lesson's texts write it
+    std::string_view unit;     // "mm/min^a"; empty for a plain number
+    std::string_view label;    // the window's label: "L (m)"
+    std::string_view meaning;  // the box's tooltip, in Portuguese, with the unit
+    // The box's text when the window opens, written with a decimal point;
+    // defaultText(box) writes it with the decimal mark in force.
+    std::string_view defaultText;
     EditBox box;
     double SimState::*field;
 };
 
 inline constexpr std::array<ParameterSpec, kParameterCount> kParameters{{
-    {ParameterId::k, "k", "k", "mm/min^a", "k", "k — coeficiente de infiltração (mm/min^a)", "5,5", kBoxK,
+    {ParameterId::k, "k", "k", "mm/min^a", "k", "k — coeficiente de infiltração (mm/min^a)", "5.5", kBoxK,
      &SimState::k},
-    {ParameterId::a, "a", "a", "", "a", "a — expoente de infiltração (adimensional)", "0,2", kBoxA, &SimState::a},
+    {ParameterId::a, "a", "a", "", "a", "a — expoente de infiltração (adimensional)", "0.2", kBoxA, &SimState::a},
     {ParameterId::TIE, "TIE", "TIE", "mm/min", "TIE",
-     "TIE — velocidade de infiltração básica (VIB), a taxa de infiltração estável, em mm/min", "0,348", kBoxTIE,
+     "TIE — velocidade de infiltração básica (VIB), a taxa de infiltração estável, em mm/min", "0.348", kBoxTIE,
      &SimState::TIE},
     {ParameterId::p, "p", "p", "m/min^r", "p", "p — coeficiente da curva de avanço (m/min^r)", "29", kBoxP,
      &SimState::p},
-    {ParameterId::r, "r", "r", "", "r", "r — expoente da curva de avanço (adimensional)", "0,87", kBoxR, &SimState::r},
+    {ParameterId::r, "r", "r", "", "r", "r — expoente da curva de avanço (adimensional)", "0.87", kBoxR, &SimState::r},
     {ParameterId::L, "L", "L", "m", "L (m)", "L — comprimento do sulco ou da faixa (m)", "300", kBoxL, &SimState::L},
     {ParameterId::IRN, "IRN", "IRN", "mm", "IRN (mm)", "IRN — irrigação real necessária, a lâmina a infiltrar (mm)",
      "25", kBoxIRN, &SimState::IRN},

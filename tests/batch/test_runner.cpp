@@ -129,6 +129,7 @@ TEST_F(BatchRunnerTest, AFailingStartUpIsReportedAndTheScriptGoesOn)
 {
     numberFormat().DecimalSeparator = U'.';
     BatchRunner runner(out);
+    runner.execute(SetCommand{kBoxK, "5,5"});  // a comma under a point: the start-up refuses it
     runner.start();
     EXPECT_EQ(out.str(),
               "{\"error\":{\"kind\":\"EConvertError\",\"message\":\"'5,5' is not a valid floating point value.\"}}\n");
@@ -179,6 +180,18 @@ TEST_F(BatchRunnerTest, ATickFailingAgainAndAgainPrintsOneErrorAndItsCount)
     runner.start();
     runScript(runner, "set v x\nclick INICIAR\nwait 3\nset v 100\nwait 1\n");
     EXPECT_EQ(runner.state().Clock, 2.0 / 12.0);  // only the last tick advanced the clock
+}
+
+// The boxes start with the default texts in the number format in force: a
+// decimal point starts up clean.
+TEST_F(BatchRunnerTest, UnderADecimalPointTheStartUpRunsClean)
+{
+    numberFormat() = NumberFormat{U'.', U','};
+    BatchRunner runner(out);
+    runner.start();
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(runner.form().text(kBoxK), "5.5");
+    EXPECT_EQ(runner.state().TIE, 0.348);
 }
 
 TEST(ShowLine, WritesEveryFieldAndNoModeBeforeStartUp)
