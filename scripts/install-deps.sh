@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ make pkg-config
   qt6-base-dev qt6-svg-dev libgl-dev libxkbcommon-dev
-  qt6-translations-l10n
+  qt6-translations-l10n nlohmann-json3-dev
   libgtest-dev googletest libbenchmark-dev
   libclang-rt-14-dev
   fonts-wine fonts-dejavu-core
@@ -19,7 +19,8 @@ packages=(
 # configure warns without it; qt6-translations-l10n holds Qt's own texts in
 # Brazilian Portuguese (the buttons of its dialogs), which the window loads.
 # libclang-rt-14-dev brings LLVM's FuzzedDataProvider.h, with which the
-# tests replay the fuzz corpora.
+# tests replay the fuzz corpora. nlohmann-json3-dev reads and writes the
+# lesson files.
 # With --extra, also what CI needs beyond the build: Clang 14 for the
 # fuzzers (its runtime libraries, libFuzzer and the sanitizers, are above)
 # and its clang-format for the format check.
