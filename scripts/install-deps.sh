@@ -12,7 +12,7 @@ packages=(
   libclang-rt-14-dev
   fonts-wine fonts-dejavu-core
   locales
-  desktop-file-utils appstream man-db
+  desktop-file-utils appstream man-db libxml2-utils shared-mime-info
   poppler-utils
 )
 # libxkbcommon-dev lets Qt's CMake package find XKB, about which every

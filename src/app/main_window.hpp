@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "model/form_port.hpp"
+#include "model/lesson_file.hpp"
 #include "app/refused_text.hpp"
 #include "model/session.hpp"
 #include "model/simulator.hpp"
@@ -33,6 +34,7 @@ namespace tarvinel {
 class ChartWidget;
 class EvaluationView;
 class ExportView;
+class LessonView;
 
 class MainWindow final : public QWidget, public FormPort {
     Q_OBJECT
@@ -68,9 +70,24 @@ public:
     void setReportClock(ReportHoldBack::Clock clock) { holdBack_->setClock(std::move(clock)); }
     [[nodiscard]] QTimer& timer() noexcept { return *timer1_; }
     [[nodiscard]] ExportView& exportView() noexcept { return *export_; }
+    [[nodiscard]] LessonView& lessonView() noexcept { return *lessons_; }
+
+    // Opens a lesson as the user would: PARAR, its values typed into the
+    // boxes in the number format in force, its mode, NOVA SIMULAÇÃO; inside
+    // the guard. False when a handler failed (and was reported).
+    bool openLesson(const LessonValues& values);
+    // The lesson the window holds: the boxes as numbers, the checked mode,
+    // the kept run's parameters. Raises LessonFileError for a box that
+    // cannot be read.
+    [[nodiscard]] LessonDocument lessonSnapshot() const;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // Closing asks about unsaved changes to the lesson.
+    void closeEvent(QCloseEvent* event) override;
+    // A lesson file dropped on the window opens.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void buildLayout();
@@ -84,7 +101,7 @@ private:
     // Runs one handler inside the handlers' guard; an error that escapes it
     // is reported as the policy of `report` says.
     template <class Handler>
-    void guarded(Handler handler, Origin origin = Origin::User);
+    bool guarded(Handler handler, Origin origin = Origin::User);
     void report(const std::exception& error, Origin origin);
     // A handler failed: marks a refused box, then reports the error, or
     // holds a tick's report back while the user types in a parameter box.
@@ -121,6 +138,8 @@ private:
     EvaluationView* evaluation_ = nullptr;
     // Export for lessons: the picture, the data and the report.
     ExportView* export_ = nullptr;
+    // Lesson files: the menu AULA, the title, the unsaved changes.
+    LessonView* lessons_ = nullptr;
 };
 
 }  // namespace tarvinel

@@ -40,6 +40,8 @@ void describe(QCommandLineParser& parser)
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.addOption(helpOption());
     parser.addOption(versionOption());
+    parser.addPositionalArgument(QStringLiteral("LESSON"), QStringLiteral("a lesson file (.tarvinel) to open"),
+                                 QStringLiteral("[LESSON]"));
 }
 
 void print(std::FILE* stream, const QString& text)
@@ -73,15 +75,22 @@ std::optional<int> answerInformationOptions(int argc, char** argv)
     return std::nullopt;
 }
 
-std::optional<int> refuseUnknownArguments(const QStringList& arguments)
+std::optional<int> refuseUnknownArguments(const QStringList& arguments, QString* lessonFile)
 {
     QCommandLineParser parser;
     describe(parser);
     QString problem;
     if (!parser.parse(arguments)) {
         problem = parser.errorText();
-    } else if (!parser.positionalArguments().isEmpty()) {
-        problem = QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().constFirst());
+    } else if (parser.positionalArguments().size() > 1) {
+        problem = QStringLiteral("Unexpected argument '%1': one lesson file at most.")
+                      .arg(parser.positionalArguments().at(1));
+    } else if (parser.positionalArguments().size() == 1) {
+        if (lessonFile == nullptr) {
+            problem = QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().constFirst());
+        } else {
+            *lessonFile = parser.positionalArguments().constFirst();
+        }
     }
     if (problem.isEmpty()) return std::nullopt;
     print(stderr, QStringLiteral("tarvinel: %1\nTry 'tarvinel --help' for more information.\n").arg(problem));
