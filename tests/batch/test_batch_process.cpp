@@ -265,7 +265,10 @@ TEST_F(BatchProcess, TheCommandLineIsCheckedFirst)
         std::string inErr;
     };
     const std::array cases{
-        Case{{"--help"}, 0, "Usage: tarvinel-batch [--decimal-separator C] [--thousand-separator C] [SCRIPT]", ""},
+        Case{{"--help"},
+             0,
+             "Usage: tarvinel-batch [--decimal-separator C] [--thousand-separator C] [--lesson FILE] [SCRIPT]",
+             ""},
         Case{{"--bogus"}, 2, "", "unknown option '--bogus'"},
         Case{{"--decimal-separator", ",,"}, 2, "", "exactly one character"},
         Case{{"a.txt", "b.txt"}, 2, "", "only one script"},
@@ -362,6 +365,25 @@ TEST_F(BatchProcess, SaveAndRecordWriteTheirFilesWithoutADisplay)
 
 // A file of an unknown kind refuses the script before anything runs or is
 // written.
+// --lesson opens the lesson after the start-up, and the script runs on it;
+// a lesson that cannot be read runs nothing.
+TEST_F(BatchProcess, TheLessonOfTheCommandLine)
+{
+    const Outcome r = run("click INICIAR\nwait 1000000\nshow\n",
+                          {"--lesson", std::string(TARVINEL_EXAMPLE_LESSONS) + "/03-lamina-leve.tarvinel"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto out = textLines(r.out);
+    ASSERT_EQ(out.size(), 1U) << r.out;
+    const QJsonObject shown = parseObject(out[0]);
+    EXPECT_EQ(shown["state"].toObject()["IRN"].toDouble(), 15.0);
+    EXPECT_EQ(shown["boxes"].toObject()["tempo"].toString(), "30");  // Tr 30,37 min, rounded
+
+    const Outcome missing = run("show\n", {"--lesson=" + file("nenhuma.tarvinel")});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_EQ(missing.out, "");
+    EXPECT_NE(missing.err.find("nenhuma.tarvinel' não pode ser aberta"), std::string::npos) << missing.err;
+}
+
 TEST_F(BatchProcess, AnUnknownExtensionRunsNothing)
 {
     const std::string png = file("antes.png");
@@ -371,7 +393,7 @@ TEST_F(BatchProcess, AnUnknownExtensionRunsNothing)
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find(", line 4: cannot save '" + file("depois.jpg") +
                          "': the file name must end in .png, .svg, "
-                         ".pdf or .csv\n"),
+                         ".pdf, .csv or .tarvinel\n"),
               std::string::npos)
         << r.err;
     EXPECT_TRUE(readFile(png).empty()) << "nothing was run";
