@@ -264,8 +264,8 @@ bool LessonView::saveTo(const QString& path)
 
 QSettings& LessonView::settings() const
 {
-    // The user's settings, opened when first needed.
-    if (!settings_) settings_ = std::make_unique<QSettings>();
+    // The user's settings, opened when first needed: ~/.config/tarvinel/tarvinel.conf.
+    if (!settings_) settings_ = std::make_unique<QSettings>(QStringLiteral("tarvinel"), QStringLiteral("tarvinel"));
     return *settings_;
 }
 
