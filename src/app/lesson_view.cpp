@@ -210,7 +210,7 @@ bool LessonView::load(const QString& path, bool example)
 bool LessonView::openDocument(const LessonDocument& document, const QString& path)
 {
     opening_ = true;
-    const bool ran = opener_ ? opener_(document.lesson) : true;
+    const bool ran = opener_ ? opener_(document) : true;
     opening_ = false;
     path_ = path;
     document_ = document;

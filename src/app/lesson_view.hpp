@@ -42,7 +42,7 @@ public:
 
     // What the window does with a lesson read whole: types it in and starts
     // a new simulation; false when a handler failed (already reported).
-    using Opener = std::function<bool(const LessonValues&)>;
+    using Opener = std::function<bool(const LessonDocument&)>;
     // The lesson the window holds now: its boxes as numbers, its mode and the
     // kept run. Raises LessonFileError when a box cannot be read.
     using Snapshot = std::function<LessonDocument()>;

@@ -314,7 +314,7 @@ void MainWindow::buildLayout()
     export_ = new ExportView(session_, *chart1_, *this, &evaluation_->keepButton());
     lessons_ = new LessonView(
         *this, findChild<QWidget*>(QStringLiteral("ReportButton")),
-        [this](const LessonValues& values) { return openLesson(values); }, [this] { return lessonSnapshot(); });
+        [this](const LessonDocument& document) { return openLesson(document); }, [this] { return lessonSnapshot(); });
     setAcceptDrops(true);
 
     // The timer is enabled as the window is built; the creation handler
@@ -388,10 +388,10 @@ void MainWindow::setText(EditBox box, std::string_view text)
     }
 }
 
-bool MainWindow::openLesson(const LessonValues& values)
+bool MainWindow::openLesson(const LessonDocument& document)
 {
-    return guarded([this, &values] {
-        applyLesson(session_, *this, values);
+    return guarded([this, &document] {
+        openLessonDocument(session_, *this, document);
         evaluation_->show();
     });
 }

@@ -74,8 +74,10 @@ public:
 
     // Opens a lesson as the user would: PARAR, its values typed into the
     // boxes in the number format in force, its mode, NOVA SIMULAÇÃO; inside
-    // the guard. False when a handler failed (and was reported).
-    bool openLesson(const LessonValues& values);
+    // the guard. The file's kept run, run to its end, is kept beside it (or
+    // none, when the file has none). False when a handler failed (and was
+    // reported).
+    bool openLesson(const LessonDocument& document);
     // The lesson the window holds: the boxes as numbers, the checked mode,
     // the kept run's parameters. Raises LessonFileError for a box that
     // cannot be read.

@@ -81,7 +81,7 @@ void BatchRunner::openLesson(const LessonDocument& document)
 {
     lesson_ = document;
     for (const std::string& notice : document.notices) out_ << noticeLine(notice) << '\n';
-    guarded([this] { applyLesson(session_.session, session_.form, lesson_.lesson); });
+    guarded([this] { openLessonDocument(session_.session, session_.form, lesson_); });
 }
 
 bool BatchRunner::saveLesson(const std::string& path)

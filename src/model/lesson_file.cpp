@@ -403,6 +403,36 @@ void applyLesson(Session& session, FormPort& form, const LessonValues& values)
     session.Button3Click();
 }
 
+std::optional<KeptRun> keptRunOf(const LessonValues& values)
+{
+    HeadlessSession run;
+    try {
+        run.session.FormCreate();
+        applyLesson(run.session, run.form, values);
+        run.session.Button1Click();
+        constexpr int kMaxPeriods = 1'000'000;
+        for (int i = 0; i < kMaxPeriods && run.form.timerEnabled(); ++i) run.session.Timer1Timer();
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    if (run.form.timerEnabled()) return std::nullopt;
+    run.session.keep();
+    if (run.evaluation.kept() == nullptr) return std::nullopt;
+    return *run.evaluation.kept();
+}
+
+void openLessonDocument(Session& session, FormPort& form, const LessonDocument& document)
+{
+    std::optional<KeptRun> kept;
+    if (document.kept) kept = keptRunOf(*document.kept);
+    if (kept) {
+        session.keep(std::move(*kept));
+    } else {
+        session.clearKept();
+    }
+    applyLesson(session, form, document.lesson);
+}
+
 LessonValues defaultLesson()
 {
     LessonValues values;

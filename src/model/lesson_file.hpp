@@ -40,6 +40,7 @@
 #include <vector>
 
 #include "model/form_port.hpp"
+#include "model/kept_run.hpp"
 #include "model/lesson.hpp"
 #include "model/session.hpp"
 #include "model/sim_state.hpp"
@@ -127,6 +128,14 @@ void writeLessonFile(const std::string& path, const LessonDocument& document);
 // give leaves its box empty), the mode's button checked, NOVA SIMULAÇÃO.
 // `form` is the session's form. An error of a handler goes to the caller.
 void applyLesson(Session& session, FormPort& form, const LessonValues& values);
+// The run of `values` from NOVA SIMULAÇÃO to the end of its recession, on a
+// session of its own, as FIXAR PARA COMPARAR would keep it at its end; its
+// texts are written in the number format in force. Nothing when a tick of
+// it fails or it does not end within a million periods.
+[[nodiscard]] std::optional<KeptRun> keptRunOf(const LessonValues& values);
+// Opens a whole lesson: applyLesson, then the kept run of the file, run to
+// its end, kept, or none kept when the file has none.
+void openLessonDocument(Session& session, FormPort& form, const LessonDocument& document);
 // The lesson the window opens with: the default texts and the furrow.
 [[nodiscard]] LessonValues defaultLesson();
 

@@ -59,6 +59,8 @@ public:
     // COMPARAÇÃO": forgets it.
     void keep() { core_.evaluation.keep(); }
     void clearKept() noexcept { core_.evaluation.clearKept(); }
+    // Keeps a run formed elsewhere (a lesson file's, run to its end).
+    void keep(KeptRun run) { core_.evaluation.keep(std::move(run)); }
 
     [[nodiscard]] const SimulationCore& core() const noexcept { return core_; }
     [[nodiscard]] const EvaluationTracker& evaluation() const noexcept { return core_.evaluation; }

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -179,6 +180,35 @@ TEST_F(LessonViewTest, SaveOpenAndTheQuestionAboutUnsavedChanges)
     // The recent lessons live in the settings given, not the user's.
     QSettings check(file("settings.ini"), QSettings::IniFormat);
     EXPECT_EQ(check.value("lessons/recent").toStringList().size(), 2);
+}
+
+// A kept run goes into the file by its parameters, and comes back beside
+// the lesson, run to its end, when the file is opened; keeping marks the
+// lesson changed.
+TEST_F(LessonViewTest, TheKeptRunGoesIntoTheFileAndComesBack)
+{
+    find<QRadioButton>("RadioButton2").click();
+    window.simulator().Button1Click();
+    for (int i = 0; i < 12; ++i) window.runTick();
+    window.timer().stop();
+    find<QPushButton>("KeepRunButton").click();
+    ASSERT_NE(core.evaluation.kept(), nullptr);
+    find<QRadioButton>("RadioButton1").click();
+    EXPECT_TRUE(lessons().modified());
+    EXPECT_TRUE(lessons().saveTo(file("comparar.tarvinel")));
+    const LessonDocument saved = readLessonFile(file("comparar.tarvinel").toStdString());
+    ASSERT_TRUE(saved.kept);
+    EXPECT_EQ(saved.kept->mode, Irrigation::Border);
+    EXPECT_EQ(saved.lesson.mode, Irrigation::Furrow);
+
+    find<QPushButton>("KeepRunButton").click();  // now LIMPAR COMPARAÇÃO
+    EXPECT_EQ(core.evaluation.kept(), nullptr);
+    reply = LessonView::Answer::Discard;
+    EXPECT_TRUE(lessons().openFile(file("comparar.tarvinel")));
+    ASSERT_NE(core.evaluation.kept(), nullptr);
+    EXPECT_EQ(core.evaluation.kept()->mode, Irrigation::Border);
+    EXPECT_TRUE(core.evaluation.kept()->figures.final) << "run to its end";
+    EXPECT_TRUE(reports.empty());
 }
 
 // A file that cannot be read changes nothing of the window.

@@ -456,6 +456,10 @@ TEST_F(BatchRunnerTest, SaveAndOpenALessonFile)
     EXPECT_EQ(runner.form().checkedMode(), Irrigation::Furrow);
     EXPECT_FALSE(runner.form().timerEnabled());
     EXPECT_EQ(runner.state().Clock, 0.0);
+    // The kept run, run again to its end, stands beside the lesson.
+    ASSERT_NE(runner.evaluation().kept(), nullptr);
+    EXPECT_EQ(runner.evaluation().kept()->mode, Irrigation::Border);
+    EXPECT_EQ(runner.evaluation().kept()->parameterText(kBoxTIE), "0.25");
 }
 
 // A lesson that cannot be read is one line, and nothing changes.

@@ -232,5 +232,37 @@ TEST(LessonFile, ApplyingALessonTypesItsTextsInTheFormatInForce)
     numberFormat() = NumberFormat{};
 }
 
+// The file's kept run is run to its end and kept beside the lesson; a
+// lesson without one clears the kept run.
+TEST(LessonFile, OpeningALessonKeepsItsKeptRunRunToItsEnd)
+{
+    numberFormat() = NumberFormat{U',', U'.'};
+    HeadlessSession session;
+    session.simulator.FormCreate();
+    LessonDocument document;
+    document.lesson = defaultLesson();
+    LessonValues kept = defaultLesson();
+    kept.mode = Irrigation::Border;
+    kept[ParameterId::IRN] = 30;
+    document.kept = kept;
+    openLessonDocument(session.session, session.form, document);
+    const KeptRun* run = session.evaluation.kept();
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(run->mode, Irrigation::Border);
+    EXPECT_EQ(run->parameterText(kBoxIRN), "30");
+    EXPECT_EQ(run->parameterText(kBoxTIE), "0,348");
+    EXPECT_GE(run->Clock, run->fronts.Tr);
+    EXPECT_TRUE(run->figures.final);
+    EXPECT_EQ(lessonOfTexts(run->parameterTexts, run->mode), kept);
+    // The lesson itself opened beside it, as NOVA SIMULAÇÃO leaves it.
+    EXPECT_EQ(session.form.checkedMode(), Irrigation::Furrow);
+    EXPECT_EQ(session.state.Clock, 0.0);
+
+    document.kept.reset();
+    openLessonDocument(session.session, session.form, document);
+    EXPECT_EQ(session.evaluation.kept(), nullptr);
+    numberFormat() = NumberFormat{};
+}
+
 }  // namespace
 }  // namespace tarvinel
