@@ -211,6 +211,32 @@ TEST_F(LessonViewTest, TheKeptRunGoesIntoTheFileAndComesBack)
     EXPECT_TRUE(reports.empty());
 }
 
+// A box that cannot be read refuses the save, naming it, and writes nothing;
+// the recent lessons are offered in their menu, the newest first.
+TEST_F(LessonViewTest, AnUnreadableBoxRefusesTheSaveAndTheRecentMenuOpens)
+{
+    type("Edit4", "5,5x");
+    EXPECT_FALSE(lessons().saveTo(file("nunca.tarvinel")));
+    ASSERT_EQ(errors.size(), 1U);
+    EXPECT_EQ(errors[0], "O texto '5,5x' de k não é um número: corrija-o antes de salvar a aula.");
+    EXPECT_FALSE(QFile::exists(file("nunca.tarvinel")));
+    EXPECT_TRUE(lessons().modified());
+
+    type("Edit4", "5,5");
+    EXPECT_TRUE(lessons().saveTo(file("a.tarvinel")));
+    type("Edit3", "31");
+    EXPECT_TRUE(lessons().saveTo(file("b.tarvinel")));
+    emit lessons().menu().aboutToShow();
+    auto* recent = window.findChild<QMenu*>("RecentLessonsMenu");
+    ASSERT_NE(recent, nullptr);
+    ASSERT_EQ(recent->actions().size(), 2);
+    EXPECT_EQ(recent->actions()[0]->text(), "b.tarvinel");
+    EXPECT_EQ(recent->actions()[1]->text(), "a.tarvinel");
+    recent->actions()[1]->trigger();
+    EXPECT_EQ(lessons().filePath(), file("a.tarvinel"));
+    EXPECT_EQ(box("Edit3").text(), "25");
+}
+
 // A file that cannot be read changes nothing of the window.
 TEST_F(LessonViewTest, ARefusedFileLeavesTheWindowAsItWas)
 {
