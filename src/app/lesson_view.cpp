@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QSettings>
@@ -53,6 +54,11 @@ LessonView::LessonView(QWidget& window, QWidget* lastTabStop, Opener opener, Sna
     button_->setPopupMode(QToolButton::InstantPopup);
     button_->setFocusPolicy(Qt::StrongFocus);
     if (lastTabStop != nullptr) QWidget::setTabOrder(lastTabStop, button_);
+
+    title_ = new QLabel(&window);
+    title_->setObjectName("LessonTitleLabel");
+    title_->setGeometry(kTitlePlace);
+    title_->setTextFormat(Qt::PlainText);
 
     menu_ = new QMenu(button_);
     menu_->setObjectName("LessonMenu");
@@ -142,7 +148,15 @@ QString LessonView::titleFor(const QString& path, const QString& lessonTitle, bo
     return (modified ? QStringLiteral("*") : QString()) + name + QStringLiteral(" — Tarvinel");
 }
 
-void LessonView::updateTitle() { window_.setWindowTitle(titleFor(path_, fromUtf8(document_.title), modified_)); }
+void LessonView::updateTitle()
+{
+    window_.setWindowTitle(titleFor(path_, fromUtf8(document_.title), modified_));
+    // The title as far as it fits; the whole of it and the note in the tooltip.
+    const QString title = fromUtf8(document_.title);
+    title_->setText(title_->fontMetrics().elidedText(title, Qt::ElideRight, title_->width()));
+    const QString note = fromUtf8(document_.note);
+    title_->setToolTip(note.isEmpty() ? title : title + QStringLiteral("\n\n") + note);
+}
 
 void LessonView::markModified()
 {

@@ -24,6 +24,7 @@
 
 #include "model/lesson_file.hpp"
 
+class QLabel;
 class QMenu;
 class QSettings;
 class QToolButton;
@@ -37,6 +38,8 @@ class LessonView final : public QObject {
 public:
     // Above INICIAR, left of the output boxes: nothing of the layout is there.
     static constexpr QRect kMenuButtonPlace{8, 20, 98, 25};
+    // Beside it, the lesson's title; its note for the students in the tooltip.
+    static constexpr QRect kTitlePlace{112, 20, 228, 25};
     // How many recent lessons the menu keeps.
     static constexpr int kRecentCount = 8;
 
@@ -93,6 +96,7 @@ public:
     [[nodiscard]] std::vector<std::pair<QString, QString>> examples() const;
     [[nodiscard]] QMenu& menu() const noexcept { return *menu_; }
     [[nodiscard]] QToolButton& menuButton() const noexcept { return *button_; }
+    [[nodiscard]] QLabel& titleLabel() const noexcept { return *title_; }
 
     // The window's title for a lesson file (empty: none) and its state.
     [[nodiscard]] static QString titleFor(const QString& path, const QString& lessonTitle, bool modified);
@@ -118,6 +122,7 @@ private:
     mutable std::unique_ptr<QSettings> settings_;
     QStringList exampleFolders_;
     QToolButton* button_ = nullptr;
+    QLabel* title_ = nullptr;
     QMenu* menu_ = nullptr;
     QMenu* recentMenu_ = nullptr;
     QMenu* examplesMenu_ = nullptr;

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -83,10 +84,13 @@ TEST_F(LessonViewTest, TheMenuButtonTakesAFreeCornerAndTheLastTabStop)
 {
     QToolButton& button = lessons().menuButton();
     EXPECT_EQ(button.geometry(), QRect(8, 20, 98, 25));
+    EXPECT_EQ(lessons().titleLabel().geometry(), QRect(112, 20, 228, 25));
     EXPECT_EQ(button.text(), "AULA");
-    for (QWidget* other : window.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (other == &button || !other->isVisibleTo(&window)) continue;
-        EXPECT_FALSE(button.geometry().intersects(other->geometry())) << other->objectName().toStdString();
+    for (const QWidget* added : {static_cast<QWidget*>(&button), static_cast<QWidget*>(&lessons().titleLabel())}) {
+        for (QWidget* other : window.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (other == &button || other == &lessons().titleLabel() || !other->isVisibleTo(&window)) continue;
+            EXPECT_FALSE(added->geometry().intersects(other->geometry())) << other->objectName().toStdString();
+        }
     }
     EXPECT_EQ(window.size(), QSize(1234, 786));
     EXPECT_EQ(window.findChild<QWidget*>("ReportButton")->nextInFocusChain(), &button);
@@ -319,6 +323,9 @@ TEST_F(LessonViewTest, DropExamplesAndUnknownKeys)
         EXPECT_TRUE(lessons().openExample(path)) << title.toStdString();
         EXPECT_TRUE(lessons().filePath().isEmpty()) << "an example opens as a new lesson";
         EXPECT_EQ(window.windowTitle(), title + QStringLiteral(" — Tarvinel"));
+        // The title beside the menu button, the note for the students in its tooltip.
+        EXPECT_TRUE(lessons().titleLabel().toolTip().startsWith(title + QStringLiteral("\n\n")));
+        EXPECT_EQ(lessons().titleLabel().toolTip().count(QLatin1Char('\n')), 3);
         window.simulator().Button1Click();
         for (int i = 0; i < 40 && window.timerEnabled(); ++i) window.runTick();
         window.timer().stop();
