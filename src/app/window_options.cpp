@@ -35,6 +35,7 @@ void describe(QCommandLineParser& parser)
         QStringLiteral("Tarvinel: the phases of a furrow or border irrigation, simulated in a window.\n"
                        "The boxes read numbers with the decimal mark of LC_ALL, LC_NUMERIC or LANG;\n"
                        "the default texts are written with that mark.\n"
+                       "Ctrl+O opens a lesson, Ctrl+S saves it, Ctrl+E saves the picture;\n"
                        "F1 shows the version and the licence, Ctrl+Q quits."));
     // "-platform" is one option, as Qt reads it, not the letters -p -l -a ...
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
