@@ -56,7 +56,7 @@ TEST(ExampleLessons, EachOpensAndRunsToItsEnd)
     numberFormat() = NumberFormat{};
 }
 
-// The two lessons that tell numbers in their notes, checked against them.
+// The lessons whose notes tell how their runs end, checked against them.
 TEST(ExampleLessons, TheNotesTellTheRunsAsTheyEnd)
 {
     numberFormat() = NumberFormat{U',', U'.'};
@@ -73,6 +73,8 @@ TEST(ExampleLessons, TheNotesTellTheRunsAsTheyEnd)
     EXPECT_NEAR(endOf("01-sulco-padrao.tarvinel", Irrigation::Furrow), 53.67, 0.01);
     EXPECT_NEAR(endOf("03-lamina-leve.tarvinel", Irrigation::Furrow), 30.37, 0.01);
     EXPECT_NEAR(endOf("02-faixa-mesmo-solo.tarvinel", Irrigation::Border), 55.89, 0.01);
+    EXPECT_NEAR(endOf("04-lamina-pesada.tarvinel", Irrigation::Furrow), 118.37, 0.01);
+    EXPECT_NEAR(endOf("06-solo-argiloso.tarvinel", Irrigation::Furrow), 283.32, 0.01);
     numberFormat() = NumberFormat{};
 }
 
