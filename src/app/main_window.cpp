@@ -316,6 +316,7 @@ void MainWindow::buildLayout()
         *this, findChild<QWidget*>(QStringLiteral("ReportButton")),
         [this](const LessonDocument& document) { return openLesson(document); }, [this] { return lessonSnapshot(); });
     setAcceptDrops(true);
+    for (QLineEdit* box : edits_) box->installEventFilter(this);
 
     // The timer is enabled as the window is built; the creation handler
     // stops it before any tick can run.
@@ -438,6 +439,24 @@ QString droppedLesson(const QMimeData* data)
 void MainWindow::dragEnterEvent(QDragEnterEvent* event)
 {
     if (!droppedLesson(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
+        auto* drag = static_cast<QDragMoveEvent*>(event);
+        if (!droppedLesson(drag->mimeData()).isEmpty()) {
+            drag->acceptProposedAction();
+            return true;
+        }
+    } else if (event->type() == QEvent::Drop) {
+        auto* drop = static_cast<QDropEvent*>(event);
+        if (!droppedLesson(drop->mimeData()).isEmpty()) {
+            dropEvent(drop);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void MainWindow::dropEvent(QDropEvent* event)

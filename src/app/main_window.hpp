@@ -90,6 +90,9 @@ protected:
     // A lesson file dropped on the window opens.
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    // A lesson file dragged over an edit box is the window's to open, not a
+    // text for the box.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildLayout();

@@ -314,6 +314,20 @@ TEST_F(LessonViewTest, DropExamplesAndUnknownKeys)
     QApplication::sendEvent(&window, &drop);
     EXPECT_TRUE(find<QRadioButton>("RadioButton2").isChecked());
     EXPECT_EQ(lessons().filePath(), file("largada.tarvinel"));
+    // Dropped on an edit box, it is the window's to open, not a text for the box.
+    values.mode = Irrigation::Furrow;
+    writeLesson("na-caixa.tarvinel", values);
+    QMimeData onBox;
+    onBox.setUrls({QUrl::fromLocalFile(file("na-caixa.tarvinel"))});
+    onBox.setText(file("na-caixa.tarvinel"));
+    QDragEnterEvent enterBox(QPoint(5, 5), Qt::CopyAction, &onBox, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&box("Edit4"), &enterBox);
+    EXPECT_TRUE(enterBox.isAccepted());
+    QDropEvent dropOnBox(QPointF(5, 5), Qt::CopyAction, &onBox, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&box("Edit4"), &dropOnBox);
+    EXPECT_EQ(lessons().filePath(), file("na-caixa.tarvinel"));
+    EXPECT_EQ(box("Edit4").text(), "5,5");
+    EXPECT_TRUE(find<QRadioButton>("RadioButton1").isChecked());
 
     lessons().setExampleFolders({QStringLiteral(TARVINEL_EXAMPLE_LESSONS)});
     const auto examples = lessons().examples();
