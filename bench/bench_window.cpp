@@ -32,6 +32,10 @@ namespace tarvinel::bench {
 namespace {
 
 struct Window {
+    // The comma before the window, whose boxes get their default texts with it.
+    struct CommaFormat {
+        CommaFormat() { numberFormat() = NumberFormat{U',', U'.'}; }
+    } commaFormat;
     SimulationCore core;
     std::vector<std::string> errors;
     MainWindow window{core, [this](const std::exception& e) { errors.emplace_back(e.what()); }};

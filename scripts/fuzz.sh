@@ -10,7 +10,7 @@ seconds=${1:-25}
 build=${2:-build-fuzz}
 shift 2 || shift $# || true
 fuzzers=("$@")
-[ ${#fuzzers[@]} -gt 0 ] || fuzzers=(fuzz_str_to_float fuzz_str_to_int fuzz_float_round_trip fuzz_reading_table fuzz_handlers)
+[ ${#fuzzers[@]} -gt 0 ] || fuzzers=(fuzz_str_to_float fuzz_str_to_int fuzz_float_round_trip fuzz_reading_table fuzz_handlers fuzz_lesson_file)
 
 cxx=${CXX_FUZZ:-clang++-14}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="$cxx" \

@@ -7,13 +7,13 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ make pkg-config
   qt6-base-dev qt6-svg-dev libgl-dev libxkbcommon-dev
-  qt6-translations-l10n
+  qt6-translations-l10n nlohmann-json3-dev
   libgtest-dev googletest libbenchmark-dev
   libboost-math-dev
   libclang-rt-14-dev
   fonts-wine fonts-dejavu-core
   locales
-  desktop-file-utils appstream man-db
+  desktop-file-utils appstream man-db libxml2-utils shared-mime-info
   poppler-utils
 )
 # libxkbcommon-dev lets Qt's CMake package find XKB, about which every
@@ -23,7 +23,8 @@ packages=(
 # the water balance's volume balance and Manning's normal depth use them at
 # build time, and the program needs nothing of Boost at run time.
 # libclang-rt-14-dev brings LLVM's FuzzedDataProvider.h, with which the
-# tests replay the fuzz corpora.
+# tests replay the fuzz corpora. nlohmann-json3-dev reads and writes the
+# lesson files.
 # With --extra, also what CI needs beyond the build: Clang 14 for the
 # fuzzers (its runtime libraries, libFuzzer and the sanitizers, are above)
 # and its clang-format for the format check.

@@ -77,6 +77,15 @@ expected='{"fit":{"kind":"kostiakov","k":5.198051417475094,"a":0.385751438018508
 [ "$first" = "$expected" ] || fail "the field lesson's first fit differs from the README's"
 [ "$(grep -c '"fit"' <<<"$out")" = 4 ] || fail "the field lesson did not print its four fits"
 
+step "The installed example lessons open and run to their end"
+for lesson in /usr/share/tarvinel/lessons/*.tarvinel; do
+  out=$(printf 'click INICIAR\nwait 1000000\nshow\n' | tarvinel-batch --lesson "$lesson")
+  grep -q '"running":false' <<<"$out" || fail "$lesson did not run to its end"
+  grep -q '"error"' <<<"$out" && fail "$lesson reported an error"
+  echo "$lesson: ran to its end"
+done
+[ -f /usr/share/mime/packages/io.github.tarvinel.Tarvinel.xml ] || fail "the lesson files' MIME type is not installed"
+
 step "tarvinel --version, with no display"
 out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM tarvinel --version)
 echo "$out"
@@ -86,7 +95,8 @@ step "The installed window opens"
 # Under a virtual X display, with the platform plugins the package depends
 # on: still running after five seconds means it opened and kept going.
 status=0
-LC_NUMERIC=pt_BR.UTF-8 xvfb-run -a -s "-screen 0 1400x900x24" timeout 5 tarvinel || status=$?
+xvfb-run -a -s "-screen 0 1400x900x24" timeout 5 tarvinel /usr/share/tarvinel/lessons/02-faixa-mesmo-solo.tarvinel ||
+  status=$?
 [ $status -eq 124 ] || fail "the window ended with status $status within five seconds"
 echo "tarvinel ran for five seconds under Xvfb"
 

@@ -21,6 +21,8 @@ namespace tarvinel {
 
 namespace {
 
+const QKeySequence kImageShortcut(Qt::CTRL | Qt::Key_E);
+
 struct KindText {
     const char* caption;  // the button's
     const char* item;     // the context menu's
@@ -36,7 +38,7 @@ const KindText& textOf(ExportView::Kind kind)
         "SALVAR IMAGEM…",
         "Salvar imagem…",
         "Salva o gráfico com o diagrama de avanço e recessão e a avaliação, como são mostrados, em PNG ou SVG "
-        "(Ctrl+S).",
+        "(Ctrl+E).",
         "Salvar imagem",
         "Imagens (*.png *.svg)",
         "tarvinel.png"};
@@ -109,12 +111,13 @@ ExportView::ExportView(const Session& session, ChartWidget& chart, QWidget& wind
     addButton("ExportDataButton", Kind::Data, kDataButtonPlace, &ExportView::exportData);
     addButton("ReportButton", Kind::Report, kReportButtonPlace, &ExportView::saveReport);
 
-    auto* shortcut = new QShortcut(QKeySequence::Save, &window);
+    // Ctrl+S saves the lesson (lesson_view.hpp); the picture is Ctrl+E.
+    auto* shortcut = new QShortcut(kImageShortcut, &window);
     connect(shortcut, &QShortcut::activated, this, &ExportView::saveImage);
 
     menu_ = new QMenu(&chart);
     menu_->setObjectName("ChartMenu");
-    menu_->addAction(QString::fromUtf8(textOf(Kind::Image).item), QKeySequence::Save, this, &ExportView::saveImage);
+    menu_->addAction(QString::fromUtf8(textOf(Kind::Image).item), kImageShortcut, this, &ExportView::saveImage);
     menu_->addAction(QString::fromUtf8(textOf(Kind::Data).item), this, &ExportView::exportData);
     menu_->addAction(QString::fromUtf8(textOf(Kind::Report).item), this, &ExportView::saveReport);
     connect(&chart, &ChartWidget::contextMenuAsked, menu_, [this](QPoint at) { menu_->popup(at); });

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Export for lessons from the window: three buttons below the parameter
 // boxes and the same three commands on the chart's context menu (a right
-// click that does not drag), Ctrl+S for the picture.
+// click that does not drag), Ctrl+E for the picture.
 //
 //   SALVAR IMAGEM...   the chart with the diagram and the evaluation panel,
 //                      as PNG or SVG by the extension of the name chosen

@@ -6,6 +6,7 @@
 #include <QScreen>
 
 #include "app/app_identity.hpp"
+#include "app/lesson_view.hpp"
 #include "app/main_window.hpp"
 #include "model/session.hpp"
 #include "view/qt/error_box.hpp"
@@ -24,7 +25,9 @@ int main(int argc, char** argv)
     // scales it as a whole by the desktop's factor (Xft.dpi, QT_SCALE_FACTOR,
     // QT_SCREEN_SCALE_FACTORS), and the painters draw sharp at that scale.
     QApplication app(argc, argv);
-    if (const auto status = tarvinel::refuseUnknownArguments(QCoreApplication::arguments())) return *status;
+    QString lessonFile;
+    if (const auto status = tarvinel::refuseUnknownArguments(QCoreApplication::arguments(), &lessonFile))
+        return *status;
     tarvinel::setApplicationIdentity();
     tarvinel::installQtTranslations();
     QApplication::setFont(tarvinel::windowFont());
@@ -52,5 +55,7 @@ int main(int argc, char** argv)
         window.move(frame.topLeft());
     }
     window.show();
+    // A lesson named on the command line opens as Abrir would open it.
+    if (!lessonFile.isEmpty()) window.lessonView().openFile(lessonFile);
     return QApplication::exec();
 }

@@ -4,7 +4,12 @@
 #include <QApplication>
 #include <algorithm>
 #include <optional>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,6 +28,7 @@
 #include "app/export_view.hpp"
 #include "app/inflow_view.hpp"
 #include "app/field_data_view.hpp"
+#include "app/lesson_view.hpp"
 #include "model/failure_hint.hpp"
 #include "model/guard.hpp"
 #include "model/lesson.hpp"
@@ -212,7 +218,7 @@ MainWindow::~MainWindow()
 }
 
 template <class Handler>
-void MainWindow::guarded(Handler handler, Origin origin)
+bool MainWindow::guarded(Handler handler, Origin origin)
 {
     const bool ran = runGuarded(handler, [this, origin](const std::exception& error) { failed(error, origin); });
     if (ran) {
@@ -228,6 +234,7 @@ void MainWindow::guarded(Handler handler, Origin origin)
         // The boxes read before the refused one converted.
         marks_->refresh();
     }
+    return ran;
 }
 
 void MainWindow::failed(const std::exception& error, Origin origin)
@@ -385,6 +392,11 @@ void MainWindow::buildLayout()
     export_ = new ExportView(session_, *chart1_, *this, &evaluation_->keepButton());
     inflow_ = new InflowView(session_, *this, findChild<QPushButton*>("ReportButton"));
     fieldData_ = new FieldDataView(*this, *this, findChild<QPushButton*>("InflowButton"));
+    lessons_ = new LessonView(
+        *this, findChild<QWidget*>(QStringLiteral("FieldDataButton")),
+        [this](const LessonDocument& document) { return openLesson(document); }, [this] { return lessonSnapshot(); });
+    setAcceptDrops(true);
+    for (QLineEdit* box : edits_) box->installEventFilter(this);
 
     // The timer is enabled as the window is built; the creation handler
     // stops it before any tick can run.
@@ -397,6 +409,13 @@ void MainWindow::buildLayout()
 
 void MainWindow::wireEvents()
 {
+    // What the user changes of the lesson marks it changed; the boxes that
+    // an opened lesson fills, the ticks and the output boxes do not.
+    for (std::size_t i = 0; i < kParameterBoxCount; ++i)
+        connect(edits_[i], &QLineEdit::textEdited, this, [this] { lessons_->markModified(); });
+    connect(radioButton1_, &QRadioButton::clicked, this, [this] { lessons_->markModified(); });
+    connect(radioButton2_, &QRadioButton::clicked, this, [this] { lessons_->markModified(); });
+    connect(&evaluation_->keepButton(), &QPushButton::clicked, this, [this] { lessons_->markModified(); });
     connect(button1_, &QPushButton::clicked, this, [this] { guarded([this] { session_.Button1Click(); }); });
     connect(button2_, &QPushButton::clicked, this, [this] { guarded([this] { session_.Button2Click(); }); });
     connect(button3_, &QPushButton::clicked, this, [this] {
@@ -461,6 +480,85 @@ void MainWindow::setText(EditBox box, std::string_view text)
     if (isOutputBox(box)) {
         edit->setToolTip(utf8(boxMeaning(box)) + QStringLiteral(": ") + shown);
     }
+}
+
+bool MainWindow::openLesson(const LessonDocument& document)
+{
+    return guarded([this, &document] {
+        openLessonDocument(session_, *this, document);
+        evaluation_->show();
+    });
+}
+
+LessonDocument MainWindow::lessonSnapshot() const
+{
+    LessonDocument document;
+    document.lesson =
+        lessonOfBoxes(*this, session_.inflow(), radioButton2_->isChecked() ? Irrigation::Border : Irrigation::Furrow);
+    if (const KeptRun* kept = core_.evaluation.kept()) {
+        try {
+            document.kept = lessonOfTexts(kept->parameterTexts, kept->mode);
+        } catch (const LessonFileError&) {
+            // A kept run's texts that no longer read (the number format
+            // changed since) leave it out of the file.
+        }
+    }
+    return document;
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (lessons_->maySwitch()) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+namespace {
+
+// The local lesson file among what is dragged, if any.
+QString droppedLesson(const QMimeData* data)
+{
+    if (data == nullptr || !data->hasUrls()) return {};
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile() && url.toLocalFile().endsWith(QStringLiteral(".tarvinel"), Qt::CaseInsensitive))
+            return url.toLocalFile();
+    }
+    return {};
+}
+
+}  // namespace
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!droppedLesson(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
+        auto* drag = static_cast<QDragMoveEvent*>(event);
+        if (!droppedLesson(drag->mimeData()).isEmpty()) {
+            drag->acceptProposedAction();
+            return true;
+        }
+    } else if (event->type() == QEvent::Drop) {
+        auto* drop = static_cast<QDropEvent*>(event);
+        if (!droppedLesson(drop->mimeData()).isEmpty()) {
+            dropEvent(drop);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MainWindow::dropEvent(QDropEvent* event)
+{
+    const QString path = droppedLesson(event->mimeData());
+    if (path.isEmpty()) return;
+    event->acceptProposedAction();
+    lessons_->openFile(path);
 }
 
 bool MainWindow::timerEnabled() const { return timer1_->isActive(); }

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "model/form_port.hpp"
+#include "model/lesson_file.hpp"
 #include "app/refused_text.hpp"
 #include "model/session.hpp"
 #include "model/simulator.hpp"
@@ -46,6 +47,7 @@ class ExportView;
 class ScaledStyle;
 class InflowView;
 class FieldDataView;
+class LessonView;
 
 class MainWindow final : public QWidget, public FormPort {
     Q_OBJECT
@@ -96,9 +98,30 @@ public:
     void scaleReset() { setScaleStep(kUnscaledStep); }
     [[nodiscard]] FieldDataView& fieldDataView() noexcept { return *fieldData_; }
 
+    [[nodiscard]] LessonView& lessonView() noexcept { return *lessons_; }
+
+    // Opens a lesson as the user would: PARAR, its values typed into the
+    // boxes in the number format in force, its mode, NOVA SIMULAÇÃO; inside
+    // the guard. The file's kept run, run to its end, is kept beside it (or
+    // none, when the file has none). False when a handler failed (and was
+    // reported).
+    bool openLesson(const LessonDocument& document);
+    // The lesson the window holds: the boxes as numbers, the checked mode,
+    // the kept run's parameters. Raises LessonFileError for a box that
+    // cannot be read.
+    [[nodiscard]] LessonDocument lessonSnapshot() const;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // Closing asks about unsaved changes to the lesson.
+    void closeEvent(QCloseEvent* event) override;
+    // A lesson file dropped on the window opens.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    // A lesson file dragged over an edit box is the window's to open, not a
+    // text for the box.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildLayout();
@@ -117,7 +140,7 @@ private:
     // Runs one handler inside the handlers' guard; an error that escapes it
     // is reported as the policy of `report` says.
     template <class Handler>
-    void guarded(Handler handler, Origin origin = Origin::User);
+    bool guarded(Handler handler, Origin origin = Origin::User);
     void report(const std::exception& error, Origin origin);
     // A handler failed: marks a refused box, then reports the error, or
     // holds a tick's report back while the user types in a parameter box.
@@ -173,6 +196,8 @@ private:
     InflowView* inflow_ = nullptr;
     // Field readings fitted into the parameter boxes.
     FieldDataView* fieldData_ = nullptr;
+    // Lesson files: the menu AULA, the title, the unsaved changes.
+    LessonView* lessons_ = nullptr;
 };
 
 }  // namespace tarvinel

@@ -34,13 +34,16 @@ void describe(QCommandLineParser& parser)
     parser.setApplicationDescription(
         QStringLiteral("Tarvinel: the phases of a furrow or border irrigation, simulated in a window.\n"
                        "The boxes read numbers with the decimal mark of LC_ALL, LC_NUMERIC or LANG;\n"
-                       "the default texts are written with a comma (LC_NUMERIC=pt_BR.UTF-8).\n"
+                       "the default texts are written with that mark.\n"
+                       "Ctrl+O opens a lesson, Ctrl+S saves it, Ctrl+E saves the picture;\n"
                        "F1 shows the version and the licence, Ctrl+Q quits; Ctrl++ and Ctrl+- scale\n"
                        "the window, Ctrl+0 gives it its own size."));
     // "-platform" is one option, as Qt reads it, not the letters -p -l -a ...
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.addOption(helpOption());
     parser.addOption(versionOption());
+    parser.addPositionalArgument(QStringLiteral("LESSON"), QStringLiteral("a lesson file (.tarvinel) to open"),
+                                 QStringLiteral("[LESSON]"));
 }
 
 void print(std::FILE* stream, const QString& text)
@@ -74,15 +77,22 @@ std::optional<int> answerInformationOptions(int argc, char** argv)
     return std::nullopt;
 }
 
-std::optional<int> refuseUnknownArguments(const QStringList& arguments)
+std::optional<int> refuseUnknownArguments(const QStringList& arguments, QString* lessonFile)
 {
     QCommandLineParser parser;
     describe(parser);
     QString problem;
     if (!parser.parse(arguments)) {
         problem = parser.errorText();
-    } else if (!parser.positionalArguments().isEmpty()) {
-        problem = QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().constFirst());
+    } else if (parser.positionalArguments().size() > 1) {
+        problem = QStringLiteral("Unexpected argument '%1': one lesson file at most.")
+                      .arg(parser.positionalArguments().at(1));
+    } else if (parser.positionalArguments().size() == 1) {
+        if (lessonFile == nullptr) {
+            problem = QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().constFirst());
+        } else {
+            *lessonFile = parser.positionalArguments().constFirst();
+        }
     }
     if (problem.isEmpty()) return std::nullopt;
     print(stderr, QStringLiteral("tarvinel: %1\nTry 'tarvinel --help' for more information.\n").arg(problem));

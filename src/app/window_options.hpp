@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The window's command line: --help and --version, and the options every Qt
-// program takes. The window itself reads nothing else from it.
+// The window's command line: --help and --version, the options every Qt
+// program takes, and one lesson file to open (tarvinel LESSON.tarvinel).
 #pragma once
 
 #include <QStringList>
@@ -15,8 +15,10 @@ namespace tarvinel {
 [[nodiscard]] std::optional<int> answerInformationOptions(int argc, char** argv);
 
 // Checks the arguments that the QApplication left (it takes its own out):
-// an unknown option or any argument is reported on standard error with the
-// exit status 2. Otherwise nothing.
-[[nodiscard]] std::optional<int> refuseUnknownArguments(const QStringList& arguments);
+// an unknown option, or an argument beyond the one lesson file, is reported
+// on standard error with the exit status 2. Otherwise nothing, and the
+// lesson file named, if any, is put into `lessonFile` (without it, any
+// argument is refused).
+[[nodiscard]] std::optional<int> refuseUnknownArguments(const QStringList& arguments, QString* lessonFile = nullptr);
 
 }  // namespace tarvinel

@@ -50,6 +50,17 @@ CommandLine parseCommandLine(std::span<const std::string_view> args)
         if (!optionsEnded && arg.starts_with("-") && arg != "-") {
             const auto equals = arg.find('=');
             const std::string_view name = arg.substr(0, equals);
+            if (name == "--lesson") {
+                if (equals != std::string_view::npos) {
+                    line.lessonPath = std::string(arg.substr(equals + 1));
+                } else if (i + 1 < args.size()) {
+                    line.lessonPath = std::string(args[++i]);
+                } else {
+                    throw UsageError("--lesson needs a lesson file");
+                }
+                if (line.lessonPath->empty()) throw UsageError("--lesson needs a lesson file");
+                continue;
+            }
             const bool decimal = name == "--decimal-separator";
             if (!decimal && name != "--thousand-separator")
                 throw UsageError("unknown option '" + std::string(arg) + "'");
@@ -73,7 +84,7 @@ CommandLine parseCommandLine(std::span<const std::string_view> args)
 
 std::string_view usageText() noexcept
 {
-    return "Usage: tarvinel-batch [--decimal-separator C] [--thousand-separator C] [SCRIPT]\n"
+    return "Usage: tarvinel-batch [--decimal-separator C] [--thousand-separator C] [--lesson FILE] [SCRIPT]\n"
            "\n"
            "Runs a lesson script through the simulator's own handlers, without a window,\n"
            "and prints what the window would show as JSON lines on standard output.\n"
@@ -85,11 +96,14 @@ std::string_view usageText() noexcept
            "                          by default that of your regional settings\n"
            "  --thousand-separator C  the grouping mark, one character; by default that\n"
            "                          of your regional settings\n"
+           "  --lesson FILE           open the lesson file FILE (.tarvinel) after the\n"
+           "                          start-up, as the script's \"open FILE\" would\n"
            "  -h, --help              print this help and exit\n"
            "  -v, --version           print the version and exit\n"
            "\n"
-           "The boxes start with the window's default texts (\"5,5\", \"0,2\", \"0,348\" and\n"
-           "\"0,87\" need \",\" as the decimal separator) and the window's start-up runs.\n"
+           "The boxes start with the window's default texts, written with the decimal\n"
+           "separator in force (\"5,5\" under \",\", \"5.5\" under \".\"), and the window's\n"
+           "start-up runs.\n"
            "\n"
            "The script has one command a line; blank lines and lines that start with \"#\"\n"
            "are skipped:\n"
@@ -114,7 +128,9 @@ std::string_view usageText() noexcept
            "                  (an error of kind EPredictAdvance)\n"
            "  save FILE       write what the window shows into FILE, by its extension:\n"
            "                  .png or .svg the picture, .pdf a one-page report, .csv the\n"
-           "                  depth profile\n"
+           "                  depth profile, .tarvinel the lesson (a lesson file)\n"
+           "  open FILE       open the lesson file FILE as the window's Abrir does: stop,\n"
+           "                  type its values, choose its mode, NOVA SIMULAÇÃO\n"
            "  record DIR      from now on write DIR/frame-00001.png, ... after every tick\n"
            "                  that runs, creating DIR; \"record off\" stops\n"
            "  fit infiltration FILE [apply kostiakov|apply kostiakov-lewis]\n"

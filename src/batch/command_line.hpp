@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The command line of tarvinel-batch:
-//   tarvinel-batch [--decimal-separator C] [--thousand-separator C] [SCRIPT]
+//   tarvinel-batch [--decimal-separator C] [--thousand-separator C] [--lesson FILE] [SCRIPT]
 // An option's value may also follow it after "=". "--" ends the options;
 // SCRIPT "-", like no SCRIPT at all, is the standard input.
 #pragma once
@@ -21,6 +21,8 @@ struct CommandLine {
     std::optional<char32_t> thousandSeparator;
     // Unset: the standard input.
     std::optional<std::string> scriptPath;
+    // A lesson file to open after the start-up (--lesson FILE).
+    std::optional<std::string> lessonPath;
 };
 
 // A command line that cannot be used; what() says why.

@@ -22,6 +22,7 @@
 #include "batch/runner.hpp"
 #include "batch/script.hpp"
 #include "core/number_format.hpp"
+#include "model/lesson_file.hpp"
 #include "view/qt/system_locale.hpp"
 #include "tarvinel_version.hpp"
 #include "view/qt/window_font.hpp"
@@ -151,10 +152,22 @@ int main(int argc, char** argv)
         return kNothingRun;
     }
 
+    // The lesson of --lesson is read whole before anything runs.
+    std::optional<LessonDocument> lesson;
+    if (commandLine.lessonPath) {
+        try {
+            lesson = readLessonFile(*commandLine.lessonPath);
+        } catch (const LessonFileError& e) {
+            std::cerr << "tarvinel-batch: " << e.what() << "\ntarvinel-batch: nothing was run\n";
+            return kNothingRun;
+        }
+    }
+
     std::optional<Drawing> drawing;
     if (writesFiles(script)) drawing.emplace();
     BatchRunner runner(std::cout, drawing ? drawing->files.get() : nullptr);
     runner.start();
+    if (lesson) runner.openLesson(*lesson);
     runner.run(script.commands);
     std::cout.flush();
     if (!std::cout) {

@@ -75,8 +75,50 @@ void BatchRunner::execute(const ScriptCommand& command)
         void operator()(const SaveCommand& c) const { runner.save(c.path, c.format); }
         void operator()(const RecordCommand& c) const { runner.record(c.folder); }
         void operator()(const FitCommand& c) const { runner.fit(c); }
+        void operator()(const SaveLessonCommand& c) const { runner.saveLesson(c.path); }
+        void operator()(const OpenCommand& c) const { runner.open(c.path); }
     };
     std::visit(Visitor{*this}, command);
+}
+
+bool BatchRunner::open(const std::string& path)
+{
+    try {
+        openLesson(readLessonFile(path));
+        return true;
+    } catch (const LessonFileError& error) {
+        out_ << errorLine(kLessonFileErrorKind, error.what()) << '\n';
+        return false;
+    }
+}
+
+void BatchRunner::openLesson(const LessonDocument& document)
+{
+    lesson_ = document;
+    for (const std::string& notice : document.notices) out_ << noticeLine(notice) << '\n';
+    guarded([this] { openLessonDocument(session_.session, session_.form, lesson_); });
+}
+
+bool BatchRunner::saveLesson(const std::string& path)
+{
+    try {
+        LessonDocument document = lesson_;
+        document.lesson = lessonOfBoxes(session_.form, session_.session.inflow(), session_.state.IrrigationMode);
+        document.kept.reset();
+        if (const KeptRun* kept = session_.evaluation.kept()) {
+            try {
+                document.kept = lessonOfTexts(kept->parameterTexts, kept->mode);
+            } catch (const LessonFileError&) {
+                // Texts that no longer read leave the kept run out.
+            }
+        }
+        writeLessonFile(path, document);
+        lesson_ = document;
+        return true;
+    } catch (const LessonFileError& error) {
+        out_ << errorLine(kLessonFileErrorKind, error.what()) << '\n';
+        return false;
+    }
 }
 
 void BatchRunner::click(ClickTarget target)
@@ -373,6 +415,15 @@ void BatchRunner::endTickFailure()
     if (tickFailure_ && tickFailure_->ticks > 1)
         out_ << repeatedLine(tickFailure_->kind, tickFailure_->message, tickFailure_->ticks) << '\n';
     tickFailure_.reset();
+}
+
+std::string noticeLine(std::string_view message)
+{
+    JsonWriter json;
+    json.beginObject().key("notice").beginObject();
+    json.key("message").string(message);
+    json.endObject().endObject();
+    return json.text();
 }
 
 std::string errorLine(std::string_view kind, std::string_view message)

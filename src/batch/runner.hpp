@@ -19,6 +19,7 @@
 #include "model/evaluation.hpp"
 #include "model/evaluation_tracker.hpp"
 #include "model/field_fits.hpp"
+#include "model/lesson_file.hpp"
 #include "model/session.hpp"
 #include "model/lesson_source.hpp"
 #include "batch/script.hpp"
@@ -42,6 +43,17 @@ public:
     // still repeating had ended.
     void run(std::span<const ScriptCommand> commands);
     void execute(const ScriptCommand& command);
+    // `open`: reads the lesson file whole, then opens it as the window's
+    // Abrir does; a file that cannot be read prints one error line of kind
+    // ELessonFile and changes nothing. A key the reader kept and reports
+    // prints a notice line.
+    bool open(const std::string& path);
+    // Opens a lesson read already (the command line's --lesson).
+    void openLesson(const LessonDocument& document);
+    // `save FILE.tarvinel`: the boxes, the mode and the kept run into a
+    // lesson file, with the title, the note and what else the last lesson
+    // opened held; an error line of kind ELessonFile when it cannot.
+    bool saveLesson(const std::string& path);
 
     [[nodiscard]] const SimState& state() const noexcept { return session_.state; }
     [[nodiscard]] const Chart& chart() const noexcept { return session_.chart; }
@@ -74,6 +86,7 @@ private:
     std::ostream& out_;
     LessonWriter* writer_;
     HeadlessSession session_;
+    LessonDocument lesson_;  // the lesson opened or saved last
     // A tick that keeps failing for the same reason is printed once, as the
     // window shows it once: the line printed, and how many consecutive
     // ticks have failed so since.
@@ -102,6 +115,12 @@ private:
 [[nodiscard]] std::string fitLine(const KostiakovLewisFit& fit);
 [[nodiscard]] std::string fitLine(const AdvanceFit& fit);
 [[nodiscard]] std::string fitLine(const TwoPointFit& fit);
+// The kind of the error line of a lesson file that cannot be read or written.
+inline constexpr std::string_view kLessonFileErrorKind = "ELessonFile";
+
+// {"notice":{"message":MESSAGE}}, without a line end: what the lesson file's
+// reader reports without refusing the file (a key it does not know).
+[[nodiscard]] std::string noticeLine(std::string_view message);
 
 // {"error":{"kind":KIND,"message":MESSAGE}}, without a line end.
 [[nodiscard]] std::string errorLine(std::string_view kind, std::string_view message);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "batch/script.hpp"
 
+#include <algorithm>
+
 #include <charconv>
 #include <cstdio>
 #include <optional>
@@ -133,14 +135,31 @@ LineResult parsePredictAdvance(std::string_view rest, bool hasRest)
     return {PredictAdvanceCommand{}, {}};
 }
 
+bool isLessonFile(std::string_view path) noexcept
+{
+    constexpr std::string_view kExtension = ".tarvinel";
+    if (path.size() < kExtension.size()) return false;
+    const std::string_view tail = path.substr(path.size() - kExtension.size());
+    return std::equal(tail.begin(), tail.end(), kExtension.begin(), kExtension.end(), [](char x, char y) {
+        return (x >= 'A' && x <= 'Z' ? static_cast<char>(x - 'A' + 'a') : x) == y;
+    });
+}
+
 LineResult parseSave(std::string_view rest, bool hasRest)
 {
-    if (!hasRest || rest.empty()) return fail("'save' needs a file name ending in " + std::string(kExportExtensions));
+    if (!hasRest || rest.empty()) return fail("'save' needs a file name ending in " + std::string(kSaveExtensions));
+    if (isLessonFile(rest)) return {SaveLessonCommand{std::string(rest)}, {}};
     const auto format = exportFormatOf(rest);
     if (!format) {
-        return fail("cannot save " + quoted(rest) + ": the file name must end in " + std::string(kExportExtensions));
+        return fail("cannot save " + quoted(rest) + ": the file name must end in " + std::string(kSaveExtensions));
     }
     return {SaveCommand{std::string(rest), *format}, {}};
+}
+
+LineResult parseOpen(std::string_view rest, bool hasRest)
+{
+    if (!hasRest || rest.empty()) return fail("'open' needs a lesson file (.tarvinel)");
+    return {OpenCommand{std::string(rest)}, {}};
 }
 
 LineResult parseRecord(std::string_view rest, bool hasRest)
@@ -242,8 +261,9 @@ LineResult parseLine(std::string_view line)
     if (word == "record") return parseRecord(rest, hasRest);
     if (word == "predict-advance") return parsePredictAdvance(rest, hasRest);
     if (word == "fit") return parseFit(rest, hasRest);
+    if (word == "open") return parseOpen(rest, hasRest);
     return fail("unknown command " + quoted(word) +
-                ": the commands are set, click, wait, show, save, record, predict-advance and fit");
+                ": the commands are set, click, wait, show, save, record, predict-advance, fit and open");
 }
 
 }  // namespace

@@ -35,6 +35,9 @@
 //                   0 when not given), or instead of TIE the steady outflow
 //                   Qout (L/s) whose difference from Q0 over w·L gives it;
 //                   numbers with a point or a comma
+//   save FILE.tarvinel  the lesson the boxes hold into a lesson file
+//   open FILE       a lesson file, as the window's Abrir opens it: PARAR,
+//                   every parameter typed in, its mode, NOVA SIMULAÇÃO
 //
 // Blank lines (nothing but spaces and tabs) and lines that start with "#"
 // are skipped. Lines end in LF or CR LF; a byte-order mark before the first
@@ -96,6 +99,14 @@ struct SaveCommand {
     ExportFormat format;
     friend bool operator==(const SaveCommand&, const SaveCommand&) = default;
 };
+struct SaveLessonCommand {
+    std::string path;
+    friend bool operator==(const SaveLessonCommand&, const SaveLessonCommand&) = default;
+};
+struct OpenCommand {
+    std::string path;
+    friend bool operator==(const OpenCommand&, const OpenCommand&) = default;
+};
 struct RecordCommand {
     std::optional<std::string> folder;  // none: "record off"
     friend bool operator==(const RecordCommand&, const RecordCommand&) = default;
@@ -114,7 +125,10 @@ struct FitCommand {
     friend bool operator==(const FitCommand&, const FitCommand&) = default;
 };
 using ScriptCommand = std::variant<SetCommand, ClickCommand, WaitCommand, ShowCommand, SaveCommand, RecordCommand,
-                                   SetInputCommand, PredictAdvanceCommand, FitCommand>;
+                                   SetInputCommand, PredictAdvanceCommand, FitCommand, SaveLessonCommand, OpenCommand>;
+
+// What `save` writes, as a person reads it.
+inline constexpr std::string_view kSaveExtensions = ".png, .svg, .pdf, .csv or .tarvinel";
 
 // The longest wait one line may ask for: at 50 ms a period, about 14 hours
 // of the window's time, 83 333 simulated minutes at v = 100. A run that ends

@@ -105,6 +105,12 @@ void EvaluationTracker::keep()
     diagram_.kept = kept_->fronts;
 }
 
+void EvaluationTracker::keep(KeptRun run)
+{
+    kept_ = std::move(run);
+    diagram_.kept = kept_->fronts;
+}
+
 void EvaluationTracker::clearKept() noexcept
 {
     kept_.reset();

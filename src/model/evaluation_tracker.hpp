@@ -69,6 +69,9 @@ public:
     // Keeps the run of the last good tick, replacing a kept one; does
     // nothing when there is none.
     void keep();
+    // Keeps `run`, formed elsewhere (a lesson file's kept run, run to its
+    // end), replacing a kept one.
+    void keep(KeptRun run);
     // Forgets the kept run.
     void clearKept() noexcept;
     [[nodiscard]] const KeptRun* kept() const noexcept { return kept_ ? &*kept_ : nullptr; }

@@ -1,25 +1,40 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/form_port.hpp"
 
+#include "core/number_format.hpp"
+#include "core/text.hpp"
 #include "model/lesson.hpp"
 
 namespace tarvinel {
 
-std::string_view defaultText(EditBox box) noexcept
+std::string defaultText(EditBox box)
 {
-    if (const ParameterSpec* spec = parameterInBox(box)) return spec->defaultText;
-    if (const OutputSpec* spec = outputInBox(box)) return spec->defaultText;
-    return "";
+    std::string_view written;
+    if (const ParameterSpec* spec = parameterInBox(box)) written = spec->defaultText;
+    if (const OutputSpec* spec = outputInBox(box)) written = spec->defaultText;
+    std::string text;
+    for (const char c : written) {
+        if (c == '.') {
+            appendUtf8(text, numberFormat().DecimalSeparator);
+        } else {
+            text += c;
+        }
+    }
+    return text;
 }
 
-HeadlessForm::HeadlessForm(SimState& state) : state_(state)
+HeadlessForm::HeadlessForm(SimState& state) : state_(state) {}
+
+std::string HeadlessForm::text(EditBox box) const
 {
-    for (std::size_t i = 0; i < kEditBoxCount; ++i) texts_[i] = defaultText(static_cast<EditBox>(i));
+    const std::optional<std::string>& written = texts_[static_cast<std::size_t>(box)];
+    return written ? *written : defaultText(box);
 }
 
-std::string HeadlessForm::text(EditBox box) const { return texts_[static_cast<std::size_t>(box)]; }
-
-void HeadlessForm::setText(EditBox box, std::string_view text) { texts_[static_cast<std::size_t>(box)] = text; }
+void HeadlessForm::setText(EditBox box, std::string_view text)
+{
+    texts_[static_cast<std::size_t>(box)] = std::string(text);
+}
 
 void HeadlessForm::checkModeButton(Irrigation mode)
 {

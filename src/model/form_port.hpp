@@ -37,8 +37,10 @@ inline constexpr EditBox kBoxTd = EditBox::Edit12;    // depletion time Td
 // The eight parameter boxes are Edit1 to Edit8, the first eight of EditBox.
 inline constexpr std::size_t kParameterBoxCount = 8;
 
-// The texts the boxes hold when the window opens. Four carry a decimal comma.
-[[nodiscard]] std::string_view defaultText(EditBox box) noexcept;
+// The texts the boxes hold when the window opens, written with the decimal
+// mark of the number format in force ("5,5" under a comma, "5.5" under a
+// point), so that the start-up reads them in every locale.
+[[nodiscard]] std::string defaultText(EditBox box);
 
 class FormPort {
 public:
@@ -63,7 +65,10 @@ public:
 
 // The form without a window: plain texts, a flag for the timer and the
 // checked button. It starts as the layout leaves the window before start-up:
-// the default texts, the timer enabled, neither mode button checked.
+// the default texts, the timer enabled, neither mode button checked. A box
+// that nothing has written yet holds its default text in the number format
+// in force when it is read, so that a driver or a test may choose the format
+// after building the form and before the start-up reads the boxes.
 class HeadlessForm final : public FormPort {
 public:
     explicit HeadlessForm(SimState& state);
@@ -79,7 +84,7 @@ public:
 
 private:
     SimState& state_;
-    std::array<std::string, kEditBoxCount> texts_;
+    std::array<std::optional<std::string>, kEditBoxCount> texts_;  // empty: never written
     bool timerEnabled_ = true;
     std::optional<Irrigation> checked_;
 };

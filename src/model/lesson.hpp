@@ -52,28 +52,31 @@ enum class ParameterKind : std::uint8_t {
 struct ParameterSpec {
     ParameterId id;
     ParameterKind kind;
-    std::string_view key;          // the stable id: "k", "TIE", "IRN", "Q0"
-    std::string_view symbol;       // as the lesson's texts write it
-    std::string_view unit;         // "mm/min^a"; empty for a plain number
-    std::string_view label;        // the label beside the box: "L (m)"
-    std::string_view meaning;      // the box's tooltip, in Portuguese, with the unit
-    std::string_view defaultText;  // the box's text when the window opens; an inflow input starts empty
-    std::optional<EditBox> box;    // the main window's box of a simulation parameter
-    double SimState::*field;       // the field of a simulation parameter; null for an inflow input
+    std::string_view key;      // the stable id: "k", "TIE", "IRN", "Q0"
+    std::string_view symbol;   // as the lesson's texts write it
+    std::string_view unit;     // "mm/min^a"; empty for a plain number
+    std::string_view label;    // the label beside the box: "L (m)"
+    std::string_view meaning;  // the box's tooltip, in Portuguese, with the unit
+    // The box's text when the window opens, written with a decimal point;
+    // defaultText(box) writes it with the decimal mark in force. An inflow
+    // input starts empty.
+    std::string_view defaultText;
+    std::optional<EditBox> box;  // the main window's box of a simulation parameter
+    double SimState::*field;     // the field of a simulation parameter; null for an inflow input
 };
 
 inline constexpr std::array<ParameterSpec, kLessonParameterCount> kLessonParameters{{
     {ParameterId::k, ParameterKind::Simulation, "k", "k", "mm/min^a", "k", "k — coeficiente de infiltração (mm/min^a)",
-     "5,5", kBoxK, &SimState::k},
-    {ParameterId::a, ParameterKind::Simulation, "a", "a", "", "a", "a — expoente de infiltração (adimensional)", "0,2",
+     "5.5", kBoxK, &SimState::k},
+    {ParameterId::a, ParameterKind::Simulation, "a", "a", "", "a", "a — expoente de infiltração (adimensional)", "0.2",
      kBoxA, &SimState::a},
     {ParameterId::TIE, ParameterKind::Simulation, "TIE", "TIE", "mm/min", "TIE",
-     "TIE — velocidade de infiltração básica (VIB), a taxa de infiltração estável, em mm/min", "0,348", kBoxTIE,
+     "TIE — velocidade de infiltração básica (VIB), a taxa de infiltração estável, em mm/min", "0.348", kBoxTIE,
      &SimState::TIE},
     {ParameterId::p, ParameterKind::Simulation, "p", "p", "m/min^r", "p",
      "p — coeficiente da curva de avanço (m/min^r)", "29", kBoxP, &SimState::p},
     {ParameterId::r, ParameterKind::Simulation, "r", "r", "", "r", "r — expoente da curva de avanço (adimensional)",
-     "0,87", kBoxR, &SimState::r},
+     "0.87", kBoxR, &SimState::r},
     {ParameterId::L, ParameterKind::Simulation, "L", "L", "m", "L (m)", "L — comprimento do sulco ou da faixa (m)",
      "300", kBoxL, &SimState::L},
     {ParameterId::IRN, ParameterKind::Simulation, "IRN", "IRN", "mm", "IRN (mm)",

@@ -68,6 +68,8 @@ public:
     // COMPARAÇÃO": forgets it.
     void keep() { core_.evaluation.keep(); }
     void clearKept() noexcept { core_.evaluation.clearKept(); }
+    // Keeps a run formed elsewhere (a lesson file's, run to its end).
+    void keep(KeptRun run) { core_.evaluation.keep(std::move(run)); }
 
     // Types `text` into the box of the inflow input `id` (an Inflow row of
     // the lesson table): the balance of the last good tick follows at once.

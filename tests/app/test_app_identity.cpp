@@ -43,6 +43,11 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     }
 
+    // The comma is chosen before the window is built, so that its boxes get
+    // their default texts with a comma.
+    struct CommaFormat {
+        CommaFormat() { numberFormat().DecimalSeparator = U','; }
+    } commaFormat;
     SimulationCore core;
     std::vector<std::string> reports;
     MainWindow window{core, [this](const std::exception& e) { reports.emplace_back(e.what()); }};

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Export from the window: where its buttons stand and what they write, the
-// chart's context menu, Ctrl+S, a failure's box, and a picture of the batch
+// chart's context menu, Ctrl+E, a failure's box, and a picture of the batch
 // driver equal, pixel for pixel, to what the window shows of the same run.
 #include "app/export_view.hpp"
 
@@ -194,7 +194,8 @@ TEST_F(ExportViewTest, AFailureIsReportedWithTheFileAndTheReason)
 }
 
 // A right click on the chart that does not move opens its menu; a right
-// drag scrolls and opens none. Ctrl+S saves the picture.
+// drag scrolls and opens none. Ctrl+E saves the picture (Ctrl+S saves the
+// lesson).
 TEST_F(ExportViewTest, TheChartsMenuAndCtrlS)
 {
     window.show();
@@ -225,7 +226,7 @@ TEST_F(ExportViewTest, TheChartsMenuAndCtrlS)
 
     answer = file("atalho.png");
     find<QLineEdit>("Edit4").setFocus();
-    QTest::keyClick(&find<QLineEdit>("Edit4"), Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(&find<QLineEdit>("Edit4"), Qt::Key_E, Qt::ControlModifier);
     ASSERT_EQ(asked.size(), 2U);
     EXPECT_EQ(asked[1].kind, ExportView::Kind::Image);
     EXPECT_TRUE(QFile::exists(file("atalho.png")));

@@ -20,6 +20,7 @@
 #include "core/conversions.hpp"
 #include "core/number_format.hpp"
 #include "support/named_child.hpp"
+#include "support/window_test.hpp"
 #include "view/core/balance_text.hpp"
 #include "view/qt/balance_bar.hpp"
 
@@ -71,6 +72,7 @@ protected:
     }
     QString text(const char* name) { return find<QLabel>(name).text(); }
 
+    test_support::CommaFormat comma;  // before the window: its boxes get their texts with a decimal comma
     SimulationCore core;
     std::vector<std::string> reports;
     MainWindow window{core, [this](const std::exception& e) { reports.emplace_back(e.what()); }};

@@ -10,7 +10,10 @@
 #include <QTest>
 #include <QTimer>
 #include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <string>
 #include <vector>
 
 #include "model/chart.hpp"
@@ -18,6 +21,7 @@
 #include "view/qt/error_box.hpp"
 #include "core/number_format.hpp"
 #include "support/window_test.hpp"
+#include "view/qt/system_locale.hpp"
 
 namespace tarvinel {
 namespace {
@@ -349,6 +353,60 @@ TEST_F(MainWindowTest, ChartShowsItsFocus)
     chart1->setFocus();
     ASSERT_TRUE(chart1->hasFocus());
     EXPECT_GT(framed(), 100);
+}
+
+// The child's side of the test below: the program's start with the number
+// format of the environment, the window built and created, the number of
+// reports and the boxes' texts on stderr.
+[[noreturn]] void openWithTheSystemsFormat()
+{
+    loadSystemNumberFormat();
+    int reports = 0;
+    {
+        SimulationCore core;
+        MainWindow window(core, [&reports](const std::exception&) { ++reports; });
+        window.create();
+        window.show();
+        window.simulator().Button1Click();
+        for (int i = 0; i < 24; ++i) window.runTick();
+        window.timer().stop();
+        std::fprintf(stderr, "decimal=%u reports=%d k=%s TIE=%s r=%s clock=%s\n",
+                     static_cast<unsigned>(numberFormat().DecimalSeparator), reports, window.text(kBoxK).c_str(),
+                     window.text(kBoxTIE).c_str(), window.text(kBoxR).c_str(), window.text(kBoxTempo).c_str());
+    }
+    std::exit(0);
+}
+
+// Under a decimal point the window opens with no error box, its default
+// texts written with a point, and runs; under a comma nothing changed. Qt
+// reads the locale once per process, so each case runs in a child started
+// afresh with that environment.
+TEST(StartInAnyLocale, TheWindowOpensWithNoErrorBox)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case {
+        const char* lcNumeric;
+        const char* shown;
+    };
+    const std::array cases{
+        Case{"en_US.UTF-8", "decimal=46 reports=0 k=5.5 TIE=0.348 r=0.87 clock=2\n"},
+        Case{"pt_BR.UTF-8", "decimal=44 reports=0 k=5,5 TIE=0,348 r=0,87 clock=2\n"},
+    };
+    const char* lcAll = std::getenv("LC_ALL");
+    const std::string savedAll = lcAll != nullptr ? lcAll : "";
+    const char* lcNumeric = std::getenv("LC_NUMERIC");
+    const std::string savedNumeric = lcNumeric != nullptr ? lcNumeric : "";
+    unsetenv("LC_ALL");
+    for (const Case& c : cases) {
+        setenv("LC_NUMERIC", c.lcNumeric, 1);
+        EXPECT_EXIT(openWithTheSystemsFormat(), testing::ExitedWithCode(0), c.shown) << c.lcNumeric;
+    }
+    if (lcAll != nullptr) setenv("LC_ALL", savedAll.c_str(), 1);
+    if (lcNumeric != nullptr) {
+        setenv("LC_NUMERIC", savedNumeric.c_str(), 1);
+    } else {
+        unsetenv("LC_NUMERIC");
+    }
 }
 
 }  // namespace

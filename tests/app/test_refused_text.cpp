@@ -387,14 +387,16 @@ TEST(ErrorHint, TheReportCarriesTheHintAndTheBoxItNamesIsTinted)
 
 }  // namespace
 
-// Under a decimal point the window opens with its first comma text refused:
+// Under a decimal point a comma text in the box of k is refused at start-up:
 // that box is marked, and only that one, until it is written with a point.
+// (The default texts themselves carry the decimal mark in force.)
 TEST(RefusedTextAtStartUp, TheBoxRefusedAtStartUpIsMarkedUntilItConverts)
 {
     numberFormat() = NumberFormat{U'.', U','};
     SimulationCore core;
     std::vector<std::string> reports;
     MainWindow window{core, [&](const std::exception& e) { reports.emplace_back(e.what()); }};
+    window.findChild<QLineEdit*>("Edit4")->setText("5,5");
     window.create();
     ASSERT_EQ(reports.size(), 1U);
     auto* k = window.findChild<QLineEdit*>("Edit4");

@@ -206,10 +206,12 @@ TEST_F(BatchProcess, TheSeparatorsDefaultToTheRegionalSettings)
 {
     const std::string error =
         R"({"error":{"kind":"EConvertError","message":"'5,5' is not a valid floating point value."}})";
+    // The default texts follow the separator, so the start-up runs in every
+    // case; a text typed with a comma converts only under a comma.
     struct Case {
         const char* locale;
         std::vector<std::string> args;
-        bool startUpFails;
+        bool commaRefused;
     };
     const std::array cases{
         Case{"pt_BR.UTF-8", {}, false},
@@ -219,15 +221,16 @@ TEST_F(BatchProcess, TheSeparatorsDefaultToTheRegionalSettings)
         Case{"pt_BR.UTF-8", {"--decimal-separator", "."}, true},
     };
     for (const Case& c : cases) {
-        const Outcome r = run("show\n", c.args, false, c.locale);
+        const Outcome r = run("show\nset k 5,5\nclick INICIAR\nwait 1\nshow\n", c.args, false, c.locale);
         EXPECT_EQ(r.status, 0) << c.locale;
         const auto out = textLines(r.out);
-        ASSERT_EQ(out.size(), c.startUpFails ? 2U : 1U) << c.locale << "\n" << r.out;
-        if (c.startUpFails) {
-            EXPECT_EQ(out[0], error) << c.locale;
+        ASSERT_EQ(out.size(), c.commaRefused ? 3U : 2U) << c.locale << "\n" << r.out;
+        // The start-up read every default text.
+        EXPECT_EQ(parseObject(out[0])["state"].toObject()["k"].toDouble(), 5.5) << c.locale;
+        EXPECT_EQ(parseObject(out[0])["state"].toObject()["r"].toDouble(), 0.87) << c.locale;
+        if (c.commaRefused) {
+            EXPECT_EQ(out[1], error) << c.locale;
         }
-        // The start-up stops at k when it fails, and the script runs all the same.
-        EXPECT_EQ(parseObject(out.back())["state"].toObject()["k"].toDouble(), c.startUpFails ? 0.0 : 5.5) << c.locale;
     }
 }
 
@@ -243,13 +246,13 @@ TEST_F(BatchProcess, ARunToItsEndStopsTheWait)
 
 TEST_F(BatchProcess, ABadScriptLineRunsNothing)
 {
-    // Under "C" the start-up would print an error: nothing at all means that
-    // not even the start-up ran.
-    const Outcome r = run("click INICIAR\nwait 1\nshow\n\nclik PARAR\nwait 2000000\n", {}, true);
+    // The first tick would print the refusal of "x" and the show its line:
+    // nothing at all means that none of the script ran.
+    const Outcome r = run("set k x\nclick INICIAR\nwait 1\nshow\n\nclik PARAR\nwait 2000000\n", {}, true);
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");
-    EXPECT_NE(r.err.find("line 5: unknown command 'clik'"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("line 6: 'wait' takes at most 1000000"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("line 6: unknown command 'clik'"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("line 7: 'wait' takes at most 1000000"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find(file("script.txt")), std::string::npos) << r.err;
 }
 
@@ -262,7 +265,10 @@ TEST_F(BatchProcess, TheCommandLineIsCheckedFirst)
         std::string inErr;
     };
     const std::array cases{
-        Case{{"--help"}, 0, "Usage: tarvinel-batch [--decimal-separator C] [--thousand-separator C] [SCRIPT]", ""},
+        Case{{"--help"},
+             0,
+             "Usage: tarvinel-batch [--decimal-separator C] [--thousand-separator C] [--lesson FILE] [SCRIPT]",
+             ""},
         Case{{"--bogus"}, 2, "", "unknown option '--bogus'"},
         Case{{"--decimal-separator", ",,"}, 2, "", "exactly one character"},
         Case{{"a.txt", "b.txt"}, 2, "", "only one script"},
@@ -296,15 +302,16 @@ TEST_F(BatchProcess, TheLessonUnderADecimalPointPrintsAFewLines)
     const Outcome result = run(readFile(TARVINEL_LESSON), {"--decimal-separator", "."});
     EXPECT_EQ(result.status, 0);
     const std::vector<std::string> out = textLines(result.out);
-    ASSERT_EQ(out.size(), 7U) << result.out.substr(0, 2000);
+    // The start-up reads the default texts, written with a point, and runs
+    // clean; the lesson's own texts carry a comma.
+    ASSERT_EQ(out.size(), 6U) << result.out.substr(0, 2000);
     const std::string refused =
         R"({"error":{"kind":"EConvertError","message":"'5,5' is not a valid floating point value."}})";
-    EXPECT_EQ(out[0], refused);  // the start-up
-    EXPECT_EQ(out[1], refused);  // the first tick, and every tick after it
-    for (std::size_t i = 2; i < 6; ++i) EXPECT_TRUE(parseObject(out[i]).contains("boxes")) << out[i];
+    EXPECT_EQ(out[0], refused);  // the first tick, and every tick after it
+    for (std::size_t i = 1; i < 5; ++i) EXPECT_TRUE(parseObject(out[i]).contains("boxes")) << out[i];
     // Two waits of a million periods and two of twelve, the first tick
     // printed above among them.
-    EXPECT_EQ(out[6], R"({"repeated":{"kind":"EConvertError","message":"'5,5' is not a valid floating point value.",)"
+    EXPECT_EQ(out[5], R"({"repeated":{"kind":"EConvertError","message":"'5,5' is not a valid floating point value.",)"
                       R"("ticks":2000024}})");
 }
 
@@ -400,6 +407,25 @@ TEST_F(BatchProcess, SaveAndRecordWriteTheirFilesWithoutADisplay)
 
 // A file of an unknown kind refuses the script before anything runs or is
 // written.
+// --lesson opens the lesson after the start-up, and the script runs on it;
+// a lesson that cannot be read runs nothing.
+TEST_F(BatchProcess, TheLessonOfTheCommandLine)
+{
+    const Outcome r = run("click INICIAR\nwait 1000000\nshow\n",
+                          {"--lesson", std::string(TARVINEL_EXAMPLE_LESSONS) + "/03-lamina-leve.tarvinel"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto out = textLines(r.out);
+    ASSERT_EQ(out.size(), 1U) << r.out;
+    const QJsonObject shown = parseObject(out[0]);
+    EXPECT_EQ(shown["state"].toObject()["IRN"].toDouble(), 15.0);
+    EXPECT_EQ(shown["boxes"].toObject()["tempo"].toString(), "30");  // Tr 30,37 min, rounded
+
+    const Outcome missing = run("show\n", {"--lesson=" + file("nenhuma.tarvinel")});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_EQ(missing.out, "");
+    EXPECT_NE(missing.err.find("nenhuma.tarvinel' não pode ser aberta"), std::string::npos) << missing.err;
+}
+
 TEST_F(BatchProcess, AnUnknownExtensionRunsNothing)
 {
     const std::string png = file("antes.png");
@@ -409,7 +435,7 @@ TEST_F(BatchProcess, AnUnknownExtensionRunsNothing)
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find(", line 4: cannot save '" + file("depois.jpg") +
                          "': the file name must end in .png, .svg, "
-                         ".pdf or .csv\n"),
+                         ".pdf, .csv or .tarvinel\n"),
               std::string::npos)
         << r.err;
     EXPECT_TRUE(readFile(png).empty()) << "nothing was run";

@@ -26,6 +26,7 @@
 #include "support/text_lines.hpp"
 #include "core/evaluation_text.hpp"
 #include "core/number_format.hpp"
+#include "model/lesson_file.hpp"
 
 namespace tarvinel {
 namespace {
@@ -131,6 +132,7 @@ TEST_F(BatchRunnerTest, AFailingStartUpIsReportedAndTheScriptGoesOn)
 {
     numberFormat().DecimalSeparator = U'.';
     BatchRunner runner(out);
+    runner.execute(SetCommand{kBoxK, "5,5"});  // a comma under a point: the start-up refuses it
     runner.start();
     EXPECT_EQ(out.str(),
               "{\"error\":{\"kind\":\"EConvertError\",\"message\":\"'5,5' is not a valid floating point value.\"}}\n");
@@ -181,6 +183,18 @@ TEST_F(BatchRunnerTest, ATickFailingAgainAndAgainPrintsOneErrorAndItsCount)
     runner.start();
     runScript(runner, "set v x\nclick INICIAR\nwait 3\nset v 100\nwait 1\n");
     EXPECT_EQ(runner.state().Clock, 2.0 / 12.0);  // only the last tick advanced the clock
+}
+
+// The boxes start with the default texts in the number format in force: a
+// decimal point starts up clean.
+TEST_F(BatchRunnerTest, UnderADecimalPointTheStartUpRunsClean)
+{
+    numberFormat() = NumberFormat{U'.', U','};
+    BatchRunner runner(out);
+    runner.start();
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(runner.form().text(kBoxK), "5.5");
+    EXPECT_EQ(runner.state().TIE, 0.348);
 }
 
 TEST(ShowLine, WritesEveryFieldAndNoModeBeforeStartUp)
@@ -410,6 +424,66 @@ public:
     std::vector<Call> calls;
     std::string failOn;
 };
+
+// `save FILE.tarvinel` writes the boxes, the mode and the kept run; `open`
+// brings them back as the window's Abrir would, under the other decimal mark.
+TEST_F(BatchRunnerTest, SaveAndOpenALessonFile)
+{
+    const std::string lesson = (scratch() / "aula.tarvinel").string();
+    {
+        BatchRunner runner(out);
+        runner.start();
+        runScript(runner,
+                  "click Faixa\nset IRN 40\nset TIE 0,25\nclick INICIAR\nwait 3\nclick FIXAR PARA "
+                  "COMPARAR\nclick Sulco\nsave " +
+                      lesson);
+        EXPECT_EQ(out.str(), "");
+    }
+    const LessonDocument saved = readLessonFile(lesson);
+    EXPECT_EQ(saved.lesson.mode, Irrigation::Furrow);
+    EXPECT_EQ(saved.lesson[ParameterId::IRN], 40.0);
+    EXPECT_EQ(saved.lesson[ParameterId::TIE], 0.25);
+    ASSERT_TRUE(saved.kept);
+    EXPECT_EQ(saved.kept->mode, Irrigation::Border);
+    EXPECT_EQ((*saved.kept)[ParameterId::IRN], 40.0);
+
+    numberFormat() = NumberFormat{U'.', U','};
+    BatchRunner runner(out);
+    runner.start();
+    runScript(runner, "click INICIAR\nwait 5\nset k 9\nopen " + lesson);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(runner.form().text(kBoxTIE), "0.25");
+    EXPECT_EQ(runner.form().text(kBoxIRN), "40");
+    EXPECT_EQ(runner.form().text(kBoxK), "5.5");
+    EXPECT_EQ(runner.form().checkedMode(), Irrigation::Furrow);
+    EXPECT_FALSE(runner.form().timerEnabled());
+    EXPECT_EQ(runner.state().Clock, 0.0);
+    // The kept run, run again to its end, stands beside the lesson.
+    ASSERT_NE(runner.evaluation().kept(), nullptr);
+    EXPECT_EQ(runner.evaluation().kept()->mode, Irrigation::Border);
+    EXPECT_EQ(runner.evaluation().kept()->parameterText(kBoxTIE), "0.25");
+}
+
+// A lesson that cannot be read is one line, and nothing changes.
+TEST_F(BatchRunnerTest, ARefusedLessonIsOneLineAndChangesNothing)
+{
+    const std::string bad = (scratch() / "ruim.tarvinel").string();
+    std::ofstream(bad) << R"({"format":"tarvinel-lesson","version":9})";
+    BatchRunner runner(out);
+    runner.start();
+    runScript(runner, "set IRN 33\nclick INICIAR\nwait 4");
+    const std::string before = showLine(runner.state(), runner.chart(), runner.form());
+    out.str("");
+    runScript(runner, "open " + bad + "\nopen " + (scratch() / "nenhuma.tarvinel").string());
+    const auto lines = test_support::textLines(out.str());
+    ASSERT_EQ(lines.size(), 2U) << out.str();
+    const QJsonObject first = parseObject(lines[0])["error"].toObject();
+    EXPECT_EQ(first["kind"].toString(), "ELessonFile");
+    EXPECT_NE(first["message"].toString().toStdString().find("formato 9 em '/version'"), std::string::npos);
+    EXPECT_EQ(parseObject(lines[1])["error"].toObject()["kind"].toString(), "ELessonFile");
+    EXPECT_EQ(showLine(runner.state(), runner.chart(), runner.form()), before);
+    EXPECT_TRUE(runner.form().timerEnabled());
+}
 
 TEST_F(BatchRunnerTest, SaveWritesTheWindowAsItStandsAndAFailureIsOneLine)
 {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/number_format.hpp"
 #include "model/lesson.hpp"
 #include "model/sim_state.hpp"
 
@@ -43,6 +44,8 @@ TEST(FitBoxes, EachFitFillsItsBoxesAndTheOldTextsComeBack)
     advance.r = 0.75;
     EXPECT_EQ(boxTexts(advance, comma), (std::vector<BoxText>{{kBoxP, "24,5"}, {kBoxR, "0,75"}}));
 
+    // The boxes' default texts under a decimal comma.
+    numberFormat() = comma;
     SimState state;
     HeadlessForm form(state);
     const std::vector<BoxText> before = writeBoxTexts(form, boxTexts(kostiakov, comma));
@@ -53,6 +56,7 @@ TEST(FitBoxes, EachFitFillsItsBoxesAndTheOldTextsComeBack)
     EXPECT_EQ(form.text(kBoxK), "5,5");
     EXPECT_EQ(form.text(kBoxA), "0,2");
     EXPECT_EQ(form.text(kBoxTIE), "0,348");
+    numberFormat() = NumberFormat{};
 }
 
 }  // namespace

@@ -69,6 +69,9 @@ TEST_F(StartUp, LeavesTheStateOfTheLayoutDefaults)
     EXPECT_NEAR(chart.BottomAxis.PositionPercent(), 90.9090909090909, 1e-12);
 }
 
+// The default texts follow the decimal mark in force, so the start-up reads
+// them under a point as under a comma; a text with a comma typed into k
+// under a point is refused as before.
 TEST(StartUpWithDecimalPoint, StopsAtTheFirstTextWithAComma)
 {
     numberFormat() = NumberFormat{};  // "." as the decimal mark
@@ -76,7 +79,8 @@ TEST(StartUpWithDecimalPoint, StopsAtTheFirstTextWithAComma)
     const SimState& s = session.state;
     const Chart& chart = session.chart;
     Simulator& sim = session.simulator;
-    const HeadlessForm& form = session.form;
+    HeadlessForm& form = session.form;
+    form.setText(kBoxK, "5,5");
     try {
         sim.FormCreate();
         FAIL() << "the comma in \"5,5\" should be refused";
@@ -95,6 +99,40 @@ TEST(StartUpWithDecimalPoint, StopsAtTheFirstTextWithAComma)
     EXPECT_EQ(chart.BottomAxis.PositionPercent(), 50);  // the layout's value
     EXPECT_EQ(chart.Series3.points()[1].x, 300);
     EXPECT_EQ(chart.Series3.points()[1].y, -25);
+}
+
+TEST(StartUpInAnyLocale, TheDefaultTextsCarryTheDecimalMarkInForce)
+{
+    struct Case {
+        const char* name;
+        NumberFormat format;
+        std::array<const char*, 4> texts;  // k, a, TIE, r
+    };
+    const std::array cases{
+        Case{"comma", NumberFormat{U',', U'.'}, {"5,5", "0,2", "0,348", "0,87"}},
+        Case{"point", NumberFormat{U'.', U','}, {"5.5", "0.2", "0.348", "0.87"}},
+        Case{"Arabic", NumberFormat{U'\u066B', U'.'}, {"5\u066B5", "0\u066B2", "0\u066B348", "0\u066B87"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        numberFormat() = c.format;
+        HeadlessSession session;
+        const std::array boxes{kBoxK, kBoxA, kBoxTIE, kBoxR};
+        for (std::size_t i = 0; i < boxes.size(); ++i) EXPECT_EQ(session.form.text(boxes[i]), c.texts[i]);
+        // The texts without a decimal mark are the same in every format.
+        EXPECT_EQ(session.form.text(kBoxP), "29");
+        EXPECT_EQ(session.form.text(kBoxL), "300");
+        EXPECT_EQ(session.form.text(kBoxIRN), "25");
+        EXPECT_EQ(session.form.text(kBoxV), "100");
+        EXPECT_EQ(session.form.text(kBoxTempo), "0");
+        EXPECT_EQ(session.form.text(kBoxTi), "");
+        EXPECT_NO_THROW(session.simulator.FormCreate());
+        EXPECT_EQ(session.state.k, 5.5);
+        EXPECT_EQ(session.state.TIE, 0.348);
+        EXPECT_EQ(session.state.r, 0.87);
+        EXPECT_FALSE(session.form.timerEnabled());
+    }
+    numberFormat() = NumberFormat{};
 }
 
 using Sweep = SimulatorTest;

@@ -17,6 +17,13 @@
 
 namespace tarvinel::test_support {
 
+// Sets the Brazilian number format as it is built: a member declared
+// before the window, so that the window's boxes get their default texts
+// with a decimal comma.
+struct CommaFormat {
+    CommaFormat() { numberFormat() = NumberFormat{U',', U'.'}; }
+};
+
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -38,6 +45,7 @@ protected:
         for (int i = 0; i < n && window.timerEnabled(); ++i) window.runTick();
     }
 
+    CommaFormat commaFormat;
     SimulationCore core;
     std::vector<std::string> reports;  // what the error box would have shown, in order
     MainWindow window{core, [this](const std::exception& e) { reports.emplace_back(e.what()); }};
