@@ -12,6 +12,7 @@
 #include "core/number_format.hpp"
 #include "model/lesson_file.hpp"
 #include "model/session.hpp"
+#include "model/water_balance.hpp"
 
 namespace tarvinel {
 namespace {
@@ -29,7 +30,7 @@ std::vector<std::filesystem::path> exampleFiles()
 TEST(ExampleLessons, EachOpensAndRunsToItsEnd)
 {
     const auto files = exampleFiles();
-    ASSERT_EQ(files.size(), 6U);
+    ASSERT_EQ(files.size(), 9U);
     for (const NumberFormat format : {NumberFormat{U',', U'.'}, NumberFormat{U'.', U','}}) {
         numberFormat() = format;
         for (const auto& file : files) {
@@ -41,7 +42,7 @@ TEST(ExampleLessons, EachOpensAndRunsToItsEnd)
             HeadlessSession session;
             session.simulator.FormCreate();
             applyLesson(session.session, session.form, lesson.lesson);
-            EXPECT_EQ(lessonOfBoxes(session.form, lesson.lesson.mode), lesson.lesson);
+            EXPECT_EQ(lessonOfBoxes(session.form, session.session.inflow(), lesson.lesson.mode), lesson.lesson);
             session.simulator.Button1Click();
             // Every tick through the session, as the window runs them.
             int ticks = 0;
@@ -75,6 +76,39 @@ TEST(ExampleLessons, TheNotesTellTheRunsAsTheyEnd)
     EXPECT_NEAR(endOf("02-faixa-mesmo-solo.tarvinel", Irrigation::Border), 55.89, 0.01);
     EXPECT_NEAR(endOf("04-lamina-pesada.tarvinel", Irrigation::Furrow), 118.37, 0.01);
     EXPECT_NEAR(endOf("06-solo-argiloso.tarvinel", Irrigation::Furrow), 283.32, 0.01);
+    numberFormat() = NumberFormat{};
+}
+
+// The furrow at three inflow rates: the smallest cannot feed the advance the
+// boxes hold, the middle one crawls to the tail and loses water below the
+// roots, the largest runs much of it off the tail.
+TEST(ExampleLessons, TheThreeInflowsShowTheTradeOff)
+{
+    numberFormat() = NumberFormat{U',', U'.'};
+    struct End {
+        std::optional<WaterBalance> balance;
+        double Tr = 0;
+    };
+    const auto endOf = [](const char* name) {
+        const LessonDocument lesson = readLessonFile((std::filesystem::path(TARVINEL_EXAMPLE_LESSONS) / name).string());
+        HeadlessSession session;
+        session.session.FormCreate();
+        applyLesson(session.session, session.form, lesson.lesson);
+        session.session.Button1Click();
+        for (int i = 0; i < 100000 && session.form.timerEnabled(); ++i) session.session.Timer1Timer();
+        return End{session.evaluation.balance(), session.state.Tr};
+    };
+    const End small = endOf("07-sulco-vazao-pequena.tarvinel");
+    const End middle = endOf("08-sulco-vazao-media.tarvinel");
+    const End large = endOf("09-sulco-vazao-grande.tarvinel");
+    ASSERT_TRUE(small.balance && middle.balance && large.balance);
+    EXPECT_FALSE(small.balance->tailwaterRatio) << "more infiltrates than 0,8 L/s applies: no runoff to show";
+    ASSERT_TRUE(middle.balance->tailwaterRatio && large.balance->tailwaterRatio);
+    EXPECT_LT(*middle.balance->tailwaterRatio, 0.1);
+    EXPECT_GT(*large.balance->tailwaterRatio, 0.4);
+    ASSERT_TRUE(middle.balance->deepPercolationRatio && large.balance->deepPercolationRatio);
+    EXPECT_GT(*middle.balance->deepPercolationRatio, 3 * *large.balance->deepPercolationRatio);
+    EXPECT_GT(middle.Tr, 2 * large.Tr) << "the slow advance makes a long irrigation";
     numberFormat() = NumberFormat{};
 }
 
