@@ -21,6 +21,9 @@
 #include "numeric/errors.hpp"
 #include "view/core/error_report.hpp"
 #include "model/guard.hpp"
+#include "model/inflow.hpp"
+#include "model/simulator.hpp"
+#include "model/volume_balance.hpp"
 
 namespace tarvinel {
 
@@ -270,8 +273,39 @@ void BatchRunner::fit(const FitCommand& command)
     writeBoxTexts(session_.form, texts);
 }
 
-void BatchRunner::fitTwoPoint(const FitCommand& command)
+namespace {
+
+// An inflow input as a number, when it is typed and reads as one.
+std::optional<double> typedInput(const InflowTexts& inflow, ParameterId id)
 {
+    const std::string& text = inflow.text(id);
+    if (text.empty()) return std::nullopt;
+    std::optional<double> value;
+    runGuarded([&] { value = readNumber(text); }, [](const std::exception&) {});
+    return value;
+}
+
+}  // namespace
+
+void BatchRunner::fitTwoPoint(const FitCommand& given)
+{
+    // What the line leaves out comes from the inflow inputs, as the window's
+    // page takes them: Q0 and w as typed, and A0 the flow area at the head
+    // at Manning's normal depth of Q0.
+    FitCommand command = given;
+    const InflowTexts& inflow = session_.session.inflow();
+    if (!command.Q0) command.Q0 = typedInput(inflow, ParameterId::Q0);
+    if (!command.w) command.w = typedInput(inflow, ParameterId::spacing);
+    if (!command.A0 && command.Q0 && command.w) {
+        const auto S0 = typedInput(inflow, ParameterId::S0);
+        const auto n = typedInput(inflow, ParameterId::manning);
+        const CrossSection section{session_.state.IrrigationMode,
+                                   typedInput(inflow, ParameterId::bottomWidth).value_or(0),
+                                   typedInput(inflow, ParameterId::sideSlope).value_or(0), *command.w};
+        if (S0 && n) {
+            if (const auto flow = normalFlow(section, *command.Q0 / 1000, *S0, *n)) command.A0 = flow->area;
+        }
+    }
     std::string missing;
     for (const auto& [value, name] :
          {std::pair{command.Q0, "Q0"}, std::pair{command.w, "w"}, std::pair{command.A0, "A0"}}) {
@@ -279,7 +313,8 @@ void BatchRunner::fitTwoPoint(const FitCommand& command)
     }
     if (!missing.empty()) {
         out_ << fitError({}, "Faltam as entradas de vazão do método dos dois pontos: " + missing +
-                                 " (fit two-point T_MEIO T_FIM Q0=N w=N A0=N).")
+                                 " (as entradas de vazão Q0, spacing, S0, manning e, num sulco, bottomWidth e "
+                                 "sideSlope, ou fit two-point T_MEIO T_FIM Q0=N w=N A0=N).")
              << '\n';
         return;
     }

@@ -732,5 +732,38 @@ TEST_F(BatchRunnerTest, TwoPointTakesLFromItsBoxAndTheInflowFromTheLine)
     EXPECT_NE(steady[2].find("EFitError"), std::string::npos) << steady[2];
 }
 
+// The round trip of the two textbook methods: the advance times that the
+// volume balance predicts for an inflow, taken by the two-point method with
+// the inflow inputs as typed (Q0, w, and A0 from Manning's normal depth),
+// give back the k and a the prediction started from.
+TEST_F(BatchRunnerTest, TwoPointOfThePredictedTimesGivesBackTheSoil)
+{
+    BatchRunner runner(out);
+    runner.start();
+    const std::string shown = runScript(runner,
+                                        "set spacing 0,75\nset S0 0,005\nset manning 0,04\nset bottomWidth 0,1\n"
+                                        "set sideSlope 1\nclick Sulco\nset Q0 3\nshow\n");
+    const QJsonObject predicted = parseObject(test_support::textLines(shown).back())["predictedAdvance"].toObject();
+    ASSERT_FALSE(predicted.isEmpty()) << shown;
+    const auto decimal = [](double t) {
+        std::string text = QString::number(t, 'g', 17).toStdString();
+        std::replace(text.begin(), text.end(), '.', ',');
+        return text;
+    };
+    out.str("");
+    const std::string printed =
+        runScript(runner, "fit two-point " + decimal(predicted["halfAdvanceTime"].toDouble()) + " " +
+                              decimal(predicted["advanceTime"].toDouble()) + " TIE=0,348 apply\n");
+    const auto lines = test_support::textLines(printed);
+    ASSERT_EQ(lines.size(), 1U) << printed;
+    const QJsonObject fit = parseObject(lines[0])["fit"].toObject();
+    EXPECT_NEAR(fit["k"].toDouble(), 5.5, 1e-9);
+    EXPECT_NEAR(fit["a"].toDouble(), 0.2, 1e-9);
+    EXPECT_NEAR(fit["p"].toDouble(), predicted["p"].toDouble(), 1e-9);
+    EXPECT_NEAR(fit["r"].toDouble(), predicted["r"].toDouble(), 1e-12);
+    EXPECT_EQ(runner.form().text(kBoxK), "5,5");
+    EXPECT_EQ(runner.form().text(kBoxA), "0,2");
+}
+
 }  // namespace
 }  // namespace tarvinel
