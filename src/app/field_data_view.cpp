@@ -290,6 +290,30 @@ void FieldDataView::fill(Sheet sheet, const std::vector<FieldReading>& readings)
     refit(sheet);
 }
 
+FieldSheets FieldDataView::sheets()
+{
+    FieldSheets sheets;
+    if (dialog_ == nullptr) return sheets;
+    QString problem;
+    if (auto read = readings(Sheet::Infiltration, problem)) {
+        if (depthUnit_->currentIndex() == 1) {
+            for (FieldReading& r : *read) r.second *= 10;  // cm to mm
+        }
+        sheets.infiltration = std::move(*read);
+    }
+    if (auto read = readings(Sheet::Advance, problem)) sheets.advance = std::move(*read);
+    return sheets;
+}
+
+void FieldDataView::setSheets(const FieldSheets& sheets)
+{
+    if (dialog_ == nullptr && sheets.infiltration.empty() && sheets.advance.empty()) return;
+    if (dialog_ == nullptr) build();
+    depthUnit_->setCurrentIndex(0);  // the file's depths are in mm
+    fill(Sheet::Infiltration, sheets.infiltration);
+    fill(Sheet::Advance, sheets.advance);
+}
+
 bool FieldDataView::paste(Sheet sheet, const QString& text)
 {
     if (dialog_ == nullptr) build();

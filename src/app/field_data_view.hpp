@@ -35,6 +35,7 @@
 #include "model/field_fits.hpp"
 #include "model/fit_boxes.hpp"
 #include "model/form_port.hpp"
+#include "model/lesson_file.hpp"
 
 class QComboBox;
 class QDialog;
@@ -80,6 +81,13 @@ public:
     bool paste(Sheet sheet, const QString& text);
     // The same from a file.
     bool load(Sheet sheet, const QString& path);
+
+    // The readings of both tables, the depths in mm, for a lesson file; a
+    // sheet with a bad cell, or none typed, gives no readings.
+    [[nodiscard]] FieldSheets sheets();
+    // Fills both tables from a lesson, the depths in mm, in place of what
+    // they held; no readings leave them empty.
+    void setSheets(const FieldSheets& sheets);
 
     // The buttons' commands.
     void applyKostiakov();

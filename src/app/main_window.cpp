@@ -486,6 +486,7 @@ bool MainWindow::openLesson(const LessonDocument& document)
 {
     return guarded([this, &document] {
         openLessonDocument(session_, *this, document);
+        fieldData_->setSheets(fieldSheetsOf(document));
         evaluation_->show();
     });
 }
@@ -503,6 +504,7 @@ LessonDocument MainWindow::lessonSnapshot() const
             // changed since) leave it out of the file.
         }
     }
+    setFieldSheets(document, fieldData_->sheets());
     return document;
 }
 

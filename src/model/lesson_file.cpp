@@ -28,6 +28,9 @@ using Pointer = nlohmann::json::json_pointer;
 // optional inflow inputs may; every simulation parameter must be there.
 constexpr bool optionalRow(const ParameterSpec& spec) noexcept { return spec.kind == ParameterKind::Inflow; }
 
+// A field sheet: a list of readings, each a list of two finite numbers.
+void checkSheet(std::string_view fileName, const Json& rows, const std::string& pointer);
+
 // JSON nested deeper than this is no lesson; the check also keeps the
 // recursive parts of the JSON library off a deep stack.
 constexpr int kMaxDepth = 64;
@@ -120,6 +123,10 @@ public:
             } else if (key == "fieldReadings") {
                 if (!value.is_object())
                     refuse(fileName_, "espera-se um objeto em " + placeOf(pointer) + ", e há " + typeName(value) + ".");
+                for (const char* sheet : {"infiltration", "advance"}) {
+                    const auto rows = value.find(sheet);
+                    if (rows != value.end()) checkSheet(fileName_, *rows, pointer + "/" + sheet);
+                }
                 document_.fieldReadings = value.dump();
             } else {
                 keep(pointer, value);
@@ -454,6 +461,62 @@ LessonValues defaultLesson()
         values[spec.id] = static_cast<double>(StrToFloat(spec.defaultText, NumberFormat{U'.', U','}).value());
     }
     return values;
+}
+
+namespace {
+
+void checkSheet(std::string_view fileName, const Json& rows, const std::string& pointer)
+{
+    if (!rows.is_array()) refuse(fileName, "espera-se uma lista de leituras em '" + pointer + "'.");
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const Json& row = rows[i];
+        const bool pair = row.is_array() && row.size() == 2 && row[0].is_number() && row[1].is_number() &&
+                          std::isfinite(row[0].get<double>()) && std::isfinite(row[1].get<double>());
+        if (!pair) {
+            refuse(fileName, "a leitura em '" + pointer + "/" + std::to_string(i) +
+                                 "' não é um par de números: " + row.dump() + ".");
+        }
+    }
+}
+
+std::vector<FieldReading> sheetOf(const Json& object, const char* name)
+{
+    std::vector<FieldReading> readings;
+    const auto rows = object.find(name);
+    if (rows == object.end()) return readings;
+    for (const Json& row : *rows) readings.push_back({row[0].get<double>(), row[1].get<double>()});
+    return readings;
+}
+
+}  // namespace
+
+FieldSheets fieldSheetsOf(const LessonDocument& document)
+{
+    FieldSheets sheets;
+    if (!document.fieldReadings) return sheets;
+    const Json object = Json::parse(*document.fieldReadings);
+    sheets.infiltration = sheetOf(object, "infiltration");
+    sheets.advance = sheetOf(object, "advance");
+    return sheets;
+}
+
+void setFieldSheets(LessonDocument& document, const FieldSheets& sheets)
+{
+    Json object = document.fieldReadings ? Json::parse(*document.fieldReadings) : Json::object();
+    const auto put = [&object](const char* name, const std::vector<FieldReading>& readings) {
+        object.erase(name);
+        if (readings.empty()) return;
+        Json rows = Json::array();
+        for (const FieldReading& r : readings) rows.push_back(Json::array({r.first, r.second}));
+        object[name] = rows;
+    };
+    put("infiltration", sheets.infiltration);
+    put("advance", sheets.advance);
+    if (object.empty()) {
+        document.fieldReadings.reset();
+    } else {
+        document.fieldReadings = object.dump();
+    }
 }
 
 }  // namespace tarvinel

@@ -42,6 +42,7 @@
 #include "model/form_port.hpp"
 #include "model/kept_run.hpp"
 #include "model/inflow.hpp"
+#include "model/field_fits.hpp"
 #include "model/lesson.hpp"
 #include "model/session.hpp"
 #include "model/sim_state.hpp"
@@ -96,6 +97,20 @@ struct LessonDocument {
                a.fieldReadings == b.fieldReadings && a.unknown == b.unknown;
     }
 };
+
+// The field readings a lesson carries (its "fieldReadings" object): the
+// infiltrometer's sheet, [[t min, Z mm], ...], under "infiltration", and the
+// advance's, [[x m, t min], ...], under "advance". Both are checked as the
+// file is read: a reading is two finite numbers.
+struct FieldSheets {
+    std::vector<FieldReading> infiltration;
+    std::vector<FieldReading> advance;
+    friend bool operator==(const FieldSheets&, const FieldSheets&) = default;
+};
+[[nodiscard]] FieldSheets fieldSheetsOf(const LessonDocument& document);
+// Puts `sheets` into the document's readings, the other keys of the object
+// kept; no readings at all leaves none.
+void setFieldSheets(LessonDocument& document, const FieldSheets& sheets);
 
 // A lesson file that cannot be read or written; what() is the Portuguese
 // message, which names the file and the place.

@@ -26,6 +26,7 @@
 #include "app/fit_plot.hpp"
 #include "app/main_window.hpp"
 #include "model/lesson.hpp"
+#include "model/lesson_file.hpp"
 #include "support/window_test.hpp"
 
 namespace tarvinel {
@@ -273,6 +274,28 @@ TEST_F(FieldDataViewTest, TheTwoPointPageReadsLFromItsBox)
     inDialog<QLineEdit>("TwoPointQ0").setText("");
     EXPECT_FALSE(inDialog<QPushButton>("ApplyTwoPointButton").isEnabled());
     EXPECT_TRUE(inDialog<QLabel>("TwoPointResult").text().contains("Falta"));
+}
+
+// A lesson's field readings open in the field window's tables, and the
+// tables as they stand are what a saved lesson carries.
+TEST_F(FieldDataViewTest, ALessonsReadingsFillTheTablesAndAreSavedWithIt)
+{
+    const LessonDocument lesson = readLessonFile(TARVINEL_EXAMPLE_LESSONS "/10-aula-de-campo.tarvinel");
+    const FieldSheets sheets = fieldSheetsOf(lesson);
+    ASSERT_EQ(sheets.infiltration.size(), 13U);
+    ASSERT_EQ(sheets.advance.size(), 11U);
+    EXPECT_EQ(sheets.infiltration.front(), (FieldReading{1, 5.5}));  // the first row of the CSV sheet
+    ASSERT_TRUE(window.openLesson(lesson));
+    EXPECT_EQ(view().sheets(), sheets);
+    EXPECT_EQ(fieldSheetsOf(window.lessonSnapshot()), sheets);
+
+    // The table in centimetres is saved in millimetres.
+    find<QComboBox>("DepthUnit").setCurrentIndex(1);
+    EXPECT_EQ(view().sheets().infiltration.front(), (FieldReading{1, 55}));
+
+    // A lesson without readings empties the tables.
+    ASSERT_TRUE(window.openLesson(LessonDocument{{}, {}, defaultLesson(), {}, {}, {}, {}}));
+    EXPECT_EQ(view().sheets(), FieldSheets{});
 }
 
 }  // namespace

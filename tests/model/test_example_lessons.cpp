@@ -30,7 +30,7 @@ std::vector<std::filesystem::path> exampleFiles()
 TEST(ExampleLessons, EachOpensAndRunsToItsEnd)
 {
     const auto files = exampleFiles();
-    ASSERT_EQ(files.size(), 9U);
+    ASSERT_EQ(files.size(), 10U);
     for (const NumberFormat format : {NumberFormat{U',', U'.'}, NumberFormat{U'.', U','}}) {
         numberFormat() = format;
         for (const auto& file : files) {

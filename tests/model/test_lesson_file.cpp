@@ -147,6 +147,10 @@ TEST(LessonFile, RefusesWithAMessageThatNamesTheFileAndThePlace)
              prefix + "falta o modo em '/kept/mode'."},
         Case{"field readings not an object", start + good + R"(,"fieldReadings":[]})",
              prefix + "espera-se um objeto em '/fieldReadings', e há uma lista."},
+        Case{"a reading that is not two numbers", start + good + R"(,"fieldReadings":{"advance":[[0,0],[30,"1,3"]]}})",
+             prefix + "a leitura em '/fieldReadings/advance/1' não é um par de números: [30,\"1,3\"]."},
+        Case{"a sheet that is not a list", start + good + R"(,"fieldReadings":{"infiltration":{}}})",
+             prefix + "espera-se uma lista de leituras em '/fieldReadings/infiltration'."},
         Case{"too deep", std::string(100, '[') + std::string(100, ']'),
              prefix + "o JSON está aninhado fundo demais para uma aula."},
     };
@@ -262,6 +266,25 @@ TEST(LessonFile, OpeningALessonKeepsItsKeptRunRunToItsEnd)
     openLessonDocument(session.session, session.form, document);
     EXPECT_EQ(session.evaluation.kept(), nullptr);
     numberFormat() = NumberFormat{};
+}
+
+// The field sheets a lesson carries come back as they were given, the
+// object's other keys kept; no readings leave no object.
+TEST(LessonFile, TheFieldSheetsRoundTrip)
+{
+    LessonDocument document;
+    document.lesson = defaultLesson();
+    document.fieldReadings = R"({"note":"leituras de 12/03"})";
+    const FieldSheets sheets{{{1, 5.5}, {2, 7.5}, {10, 12}}, {{0, 0}, {30, 1.3}, {60, 3.2}}};
+    setFieldSheets(document, sheets);
+    const LessonDocument read = parseLesson(lessonJson(document), "x.tarvinel");
+    EXPECT_EQ(fieldSheetsOf(read), sheets);
+    EXPECT_NE(read.fieldReadings->find("leituras de 12/03"), std::string::npos);
+
+    LessonDocument none;
+    setFieldSheets(none, FieldSheets{});
+    EXPECT_FALSE(none.fieldReadings);
+    EXPECT_EQ(fieldSheetsOf(none), FieldSheets{});
 }
 
 }  // namespace
