@@ -97,6 +97,15 @@ FieldDataView::FieldDataView(FormPort& form, QWidget& window, QWidget* lastTabSt
 void FieldDataView::open()
 {
     dialog().show();
+    if (inflowSource_) {
+        const InflowTexts inflow = inflowSource_();
+        const auto fillEmpty = [](QLineEdit* box, const std::string& text) {
+            if (box->text().trimmed().isEmpty() && !text.empty()) box->setText(QString::fromStdString(text));
+        };
+        fillEmpty(twoPointInputs_[2], inflow.Q0);
+        fillEmpty(twoPointInputs_[3], inflow.w);
+        fillEmpty(twoPointInputs_[4], inflow.A0);
+    }
     refitTwoPoint();  // L may have been typed since
     dialog_->raise();
     dialog_->activateWindow();

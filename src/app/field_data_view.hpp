@@ -26,6 +26,7 @@
 #pragma once
 
 #include <QObject>
+#include <string>
 #include <QRect>
 #include <QString>
 #include <functional>
@@ -74,6 +75,16 @@ public:
     // with a file dialog; tests answer at once.
     using FileChooser = std::function<QString(Sheet sheet)>;
     void setFileChooser(FileChooser chooser) { chooser_ = std::move(chooser); }
+
+    // The inflow inputs as the two-point page takes them, as texts in the
+    // boxes' number format: Q0, w and A0 (the flow area at the head); an
+    // empty text where there is none.
+    struct InflowTexts {
+        std::string Q0, w, A0;
+    };
+    // Where the page finds them when it opens: the window's inflow inputs.
+    // They fill the page's boxes that are still empty.
+    void setInflowSource(std::function<InflowTexts()> source) { inflowSource_ = std::move(source); }
 
     // Replaces the readings of a sheet by those of `text`, as a paste does;
     // false, with the reason shown and the table as it was, when a cell is
@@ -134,6 +145,7 @@ private:
     QPushButton* applyTwoPoint_ = nullptr;
     std::vector<QPushButton*> undoButtons_;  // one a page, all alike
     FileChooser chooser_;
+    std::function<InflowTexts()> inflowSource_;
     bool filling_ = false;  // the tables are being filled: no refit per cell
 
     std::optional<KostiakovFit> kostiakov_;

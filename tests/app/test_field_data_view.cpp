@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "app/fit_plot.hpp"
+#include "app/inflow_view.hpp"
 #include "app/main_window.hpp"
 #include "model/lesson.hpp"
 #include "model/lesson_file.hpp"
@@ -296,6 +297,34 @@ TEST_F(FieldDataViewTest, ALessonsReadingsFillTheTablesAndAreSavedWithIt)
     // A lesson without readings empties the tables.
     ASSERT_TRUE(window.openLesson(LessonDocument{{}, {}, defaultLesson(), {}, {}, {}, {}}));
     EXPECT_EQ(view().sheets(), FieldSheets{});
+}
+
+// The two-point page takes the inflow as the inflow window has it: Q0 and
+// w as typed, A0 the flow area at the head at Manning's normal depth; a box
+// the user has filled keeps its text.
+TEST_F(FieldDataViewTest, TheTwoPointPageTakesTheInflowInputs)
+{
+    const std::array<std::pair<ParameterId, const char*>, 6> inflow{{{ParameterId::Q0, "3"},
+                                                                     {ParameterId::spacing, "0,75"},
+                                                                     {ParameterId::S0, "0,005"},
+                                                                     {ParameterId::manning, "0,04"},
+                                                                     {ParameterId::bottomWidth, "0,1"},
+                                                                     {ParameterId::sideSlope, "1"}}};
+    for (const auto& [id, text] : inflow) window.inflowView().input(id).setText(QString::fromUtf8(text));
+    view().open();
+    EXPECT_EQ(find<QLineEdit>("TwoPointQ0").text(), "3");
+    EXPECT_EQ(find<QLineEdit>("TwoPointW").text(), "0,75");
+    // The trapezoid at normal depth y: A = y (b + z y) with b = 0,1, z = 1,
+    // and Manning's Q = A R^(2/3) S^(1/2) / n for 3 L/s: A ≈ 0,0138 m².
+    bool read = false;
+    const double area = find<QLineEdit>("TwoPointA0").text().replace(',', '.').toDouble(&read);
+    ASSERT_TRUE(read);
+    EXPECT_NEAR(area, 0.013793, 1e-6);
+
+    find<QLineEdit>("TwoPointQ0").setText("2");
+    view().dialog().hide();
+    view().open();
+    EXPECT_EQ(find<QLineEdit>("TwoPointQ0").text(), "2") << "typed on the page: kept";
 }
 
 }  // namespace
