@@ -374,7 +374,10 @@ TEST_F(MainWindowTest, ChartShowsItsFocus)
                      static_cast<unsigned>(numberFormat().DecimalSeparator), reports, window.text(kBoxK).c_str(),
                      window.text(kBoxTIE).c_str(), window.text(kBoxR).c_str(), window.text(kBoxTempo).c_str());
     }
-    std::exit(0);
+    // Out of the child at once, as a process that has said what it shows:
+    // no teardown, so no leak checker reports what Qt's font library keeps.
+    std::fflush(stderr);
+    std::_Exit(0);
 }
 
 // Under a decimal point the window opens with no error box, its default
