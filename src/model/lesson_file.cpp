@@ -364,21 +364,30 @@ void writeLessonFile(const std::string& path, const LessonDocument& document)
 
 std::string boxText(double value) { return FloatToStr(static_cast<long double>(value)); }
 
+namespace {
+
+// A box's text as the number a lesson file holds, read as the tick reads it;
+// a text that does not read is refused, naming the parameter.
+double savedNumber(const ParameterSpec& spec, const std::string& text)
+{
+    try {
+        const auto number = static_cast<double>(StrToFloat(text).value());
+        if (!std::isfinite(number)) throw Error(ErrorKind::EOverflow, "Floating point overflow");
+        return number;
+    } catch (const Error&) {
+        throw LessonFileError("O texto '" + text + "' de " + std::string(spec.symbol) +
+                              " não é um número: corrija-o antes de salvar a aula.");
+    }
+}
+
+}  // namespace
+
 LessonValues lessonOfTexts(const std::array<std::string, kParameterBoxCount>& texts, Irrigation mode)
 {
     LessonValues values;
     values.mode = mode;
     for (const ParameterSpec& spec : kParameters) {
-        const std::string& text = texts.at(static_cast<std::size_t>(*spec.box));
-        try {
-            const long double read = StrToFloat(text).value();
-            const auto number = static_cast<double>(read);
-            if (!std::isfinite(number)) throw Error(ErrorKind::EOverflow, "Floating point overflow");
-            values[spec.id] = number;
-        } catch (const Error&) {
-            throw LessonFileError("O texto '" + text + "' de " + std::string(spec.symbol) +
-                                  " não é um número: corrija-o antes de salvar a aula.");
-        }
+        values[spec.id] = savedNumber(spec, texts.at(static_cast<std::size_t>(*spec.box)));
     }
     return values;
 }
@@ -395,15 +404,7 @@ LessonValues lessonOfBoxes(const FormPort& form, const InflowTexts& inflow, Irri
     LessonValues values = lessonOfBoxes(form, mode);
     for (const ParameterSpec& spec : kInflowParameters) {
         const std::string& text = inflow.text(spec.id);
-        if (text.empty()) continue;
-        try {
-            const auto number = static_cast<double>(StrToFloat(text).value());
-            if (!std::isfinite(number)) throw Error(ErrorKind::EOverflow, "Floating point overflow");
-            values[spec.id] = number;
-        } catch (const Error&) {
-            throw LessonFileError("O texto '" + text + "' de " + std::string(spec.symbol) +
-                                  " não é um número: corrija-o antes de salvar a aula.");
-        }
+        if (!text.empty()) values[spec.id] = savedNumber(spec, text);
     }
     return values;
 }
