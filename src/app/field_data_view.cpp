@@ -304,12 +304,7 @@ FieldSheets FieldDataView::sheets()
     FieldSheets sheets;
     if (dialog_ == nullptr) return sheets;
     QString problem;
-    if (auto read = readings(Sheet::Infiltration, problem)) {
-        if (depthUnit_->currentIndex() == 1) {
-            for (FieldReading& r : *read) r.second *= 10;  // cm to mm
-        }
-        sheets.infiltration = std::move(*read);
-    }
+    if (auto read = readings(Sheet::Infiltration, problem)) sheets.infiltration = std::move(*read);
     if (auto read = readings(Sheet::Advance, problem)) sheets.advance = std::move(*read);
     return sheets;
 }
@@ -393,6 +388,9 @@ std::optional<std::vector<FieldReading>> FieldDataView::readings(Sheet sheet, QS
         }
         out.push_back({values[0], values[1]});
     }
+    if (sheet == Sheet::Infiltration && depthUnit_->currentIndex() == 1) {
+        for (FieldReading& r : out) r.second *= 10;  // cm to mm
+    }
     return out;
 }
 
@@ -421,9 +419,6 @@ void FieldDataView::refitInfiltration()
     } else if (read->empty()) {
         text = QStringLiteral("Digite, cole ou abra as leituras do infiltrômetro: tempo (min) e lâmina infiltrada.");
     } else {
-        if (depthUnit_->currentIndex() == 1) {
-            for (FieldReading& r : *read) r.second *= 10;  // cm to mm
-        }
         double tMax = 0;
         for (const FieldReading& r : *read) {
             dots.emplace_back(r.first, r.second);

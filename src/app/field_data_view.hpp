@@ -121,7 +121,8 @@ private:
     QWidget* buildTwoPointPage();
     Page& page(Sheet sheet) { return sheet == Sheet::Infiltration ? infiltration_ : advance_; }
     void fill(Sheet sheet, const std::vector<FieldReading>& readings);
-    // The readings of a table, or the first bad cell, said in Portuguese.
+    // The readings of a table, depths in mm, or the first bad cell, said in
+    // Portuguese.
     std::optional<std::vector<FieldReading>> readings(Sheet sheet, QString& problem);
     void refit(Sheet sheet);
     void refitInfiltration();

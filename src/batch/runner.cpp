@@ -296,14 +296,9 @@ void BatchRunner::fitTwoPoint(const FitCommand& given)
     const InflowTexts& inflow = session_.session.inflow();
     if (!command.Q0) command.Q0 = typedInput(inflow, ParameterId::Q0);
     if (!command.w) command.w = typedInput(inflow, ParameterId::spacing);
-    if (!command.A0 && command.Q0 && command.w) {
-        const auto S0 = typedInput(inflow, ParameterId::S0);
-        const auto n = typedInput(inflow, ParameterId::manning);
-        const CrossSection section{session_.state.IrrigationMode,
-                                   typedInput(inflow, ParameterId::bottomWidth).value_or(0),
-                                   typedInput(inflow, ParameterId::sideSlope).value_or(0), *command.w};
-        if (S0 && n) {
-            if (const auto flow = normalFlow(section, *command.Q0 / 1000, *S0, *n)) command.A0 = flow->area;
+    if (!command.A0) {
+        if (const auto predicted = session_.session.predictedAdvance(); predicted && predicted->headArea > 0) {
+            command.A0 = predicted->headArea;
         }
     }
     std::string missing;
