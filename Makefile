@@ -10,6 +10,7 @@ JOBS ?= $(shell nproc)
 
 deps:
 	@scripts/install-deps.sh
+	@scripts/ensure-locales.sh
 
 configure: deps
 	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)

@@ -16,9 +16,9 @@
 #include "view/qt/chart_painter.hpp"
 #include "view/qt/diagram_painter.hpp"
 #include "numeric/errors.hpp"
-#include "model/evaluation.hpp"
+#include "model/judging/evaluation.hpp"
 #include "headless_world.hpp"
-#include "model/kept_run.hpp"
+#include "model/judging/kept_run.hpp"
 
 namespace tarvinel::bench {
 namespace {

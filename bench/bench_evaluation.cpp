@@ -12,8 +12,8 @@
 
 #include "alloc_counter.hpp"
 #include "numeric/errors.hpp"
-#include "model/evaluation.hpp"
-#include "model/evaluation_tracker.hpp"
+#include "model/judging/evaluation.hpp"
+#include "model/judging/evaluation_tracker.hpp"
 #include "headless_world.hpp"
 
 namespace tarvinel::bench {

@@ -9,11 +9,11 @@
 #include <QFile>
 #include <string>
 
-#include "model/evaluation_tracker.hpp"
+#include "model/judging/evaluation_tracker.hpp"
 #include "headless_world.hpp"
 #include "export/lesson_files.hpp"
 #include "view/qt/window_font.hpp"
-#include "app/window_geometry.hpp"
+#include "export/window_places.hpp"
 
 namespace tarvinel::bench {
 namespace {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "core/reading_table.hpp"
-#include "model/field_fits.hpp"
+#include "model/field/field_fits.hpp"
 
 namespace tarvinel::bench {
 namespace {

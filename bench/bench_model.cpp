@@ -14,7 +14,7 @@
 
 #include "alloc_counter.hpp"
 #include "headless_world.hpp"
-#include "model/curves.hpp"
+#include "model/run/curves.hpp"
 #include "numeric/errors.hpp"
 #include "core/conversions.hpp"
 

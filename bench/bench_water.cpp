@@ -13,8 +13,8 @@
 
 #include "alloc_counter.hpp"
 #include "headless_world.hpp"
-#include "model/evaluation_tracker.hpp"
-#include "model/volume_balance.hpp"
+#include "model/judging/evaluation_tracker.hpp"
+#include "model/water/volume_balance.hpp"
 #include "numeric/errors.hpp"
 
 namespace tarvinel::bench {

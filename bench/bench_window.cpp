@@ -26,7 +26,7 @@
 #include "app/field_data_view.hpp"
 #include "app/main_window.hpp"
 #include "core/number_format.hpp"
-#include "model/session.hpp"
+#include "model/lesson/session.hpp"
 
 namespace tarvinel::bench {
 namespace {

@@ -10,10 +10,10 @@
 #include <string_view>
 #include <type_traits>
 
-#include "model/form_port.hpp"
-#include "model/phase_times.hpp"
-#include "model/sim_state.hpp"
-#include "model/sweep.hpp"
+#include "model/parameters/form_port.hpp"
+#include "model/run/phase_times.hpp"
+#include "model/parameters/sim_state.hpp"
+#include "model/run/sweep.hpp"
 #include "numeric/errors.hpp"
 
 namespace tarvinel::bench {

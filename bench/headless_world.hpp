@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "core/number_format.hpp"
-#include "model/session.hpp"
+#include "model/lesson/session.hpp"
 
 namespace tarvinel::bench {
 

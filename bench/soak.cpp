@@ -34,7 +34,7 @@
 #include "handler_checks.hpp"
 #include "headless_world.hpp"
 #include "numeric/errors.hpp"
-#include "model/guard.hpp"
+#include "model/run/guard.hpp"
 
 namespace tarvinel::bench {
 namespace {

@@ -21,10 +21,10 @@
 #include "fuzz_support.hpp"
 #include "handler_checks.hpp"
 #include "numeric/errors.hpp"
-#include "model/guard.hpp"
-#include "model/session.hpp"
+#include "model/run/guard.hpp"
+#include "model/lesson/session.hpp"
 #include "view/core/chart_layout.hpp"
-#include "model/evaluation_tracker.hpp"
+#include "model/judging/evaluation_tracker.hpp"
 
 namespace tarvinel::fuzz {
 namespace {

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "model/lesson_file.hpp"
+#include "model/lesson/lesson_file.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -17,10 +17,10 @@
 #include <QRect>
 
 #include "view/core/evaluation_panel_layout.hpp"
-#include "model/evaluation_tracker.hpp"
-#include "model/form_port.hpp"
-#include "app/window_geometry.hpp"
-#include "model/session.hpp"
+#include "model/judging/evaluation_tracker.hpp"
+#include "model/parameters/form_port.hpp"
+#include "export/window_places.hpp"
+#include "model/lesson/session.hpp"
 
 class QPushButton;
 class QWidget;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/export_view.hpp"
 
-#include "app/window_geometry.hpp"
+#include "export/window_places.hpp"
 
 #include <QAction>
 #include <QApplication>

@@ -21,8 +21,8 @@
 
 #include "core/export_format.hpp"
 #include "export/lesson_files.hpp"
-#include "model/lesson_source.hpp"
-#include "model/session.hpp"
+#include "model/lesson/lesson_source.hpp"
+#include "model/lesson/session.hpp"
 
 class QMenu;
 class QWidget;

@@ -25,7 +25,7 @@
 #include "core/conversions.hpp"
 #include "core/number_format.hpp"
 #include "core/reading_table.hpp"
-#include "model/lesson.hpp"
+#include "model/parameters/parameter_table.hpp"
 #include "numeric/real.hpp"
 
 namespace tarvinel {

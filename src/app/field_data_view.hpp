@@ -33,10 +33,10 @@
 #include <optional>
 #include <vector>
 
-#include "model/field_fits.hpp"
-#include "model/fit_boxes.hpp"
-#include "model/form_port.hpp"
-#include "model/lesson_file.hpp"
+#include "model/field/field_fits.hpp"
+#include "model/field/fit_boxes.hpp"
+#include "model/parameters/form_port.hpp"
+#include "model/lesson/lesson_file.hpp"
 
 class QComboBox;
 class QDialog;

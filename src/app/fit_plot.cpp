@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "core/number_format.hpp"
-#include "model/fit_boxes.hpp"
+#include "model/field/fit_boxes.hpp"
 
 namespace tarvinel {
 

@@ -23,8 +23,8 @@
 #include <array>
 #include <vector>
 
-#include "model/lesson.hpp"
-#include "model/session.hpp"
+#include "model/parameters/parameter_table.hpp"
+#include "model/lesson/session.hpp"
 
 class QCheckBox;
 class QLabel;

@@ -22,7 +22,7 @@
 #include <functional>
 #include <memory>
 
-#include "model/lesson_file.hpp"
+#include "model/lesson/lesson_file.hpp"
 
 class QLabel;
 class QMenu;

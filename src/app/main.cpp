@@ -8,11 +8,11 @@
 #include "app/app_identity.hpp"
 #include "app/lesson_view.hpp"
 #include "app/main_window.hpp"
-#include "model/session.hpp"
+#include "model/lesson/session.hpp"
 #include "view/qt/error_box.hpp"
 #include "view/qt/system_locale.hpp"
 #include "view/qt/window_font.hpp"
-#include "app/window_geometry.hpp"
+#include "export/window_places.hpp"
 #include "app/window_options.hpp"
 #include "view/core/window_scale.hpp"
 

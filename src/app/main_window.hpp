@@ -26,11 +26,11 @@
 #include <utility>
 #include <vector>
 
-#include "model/form_port.hpp"
-#include "model/lesson_file.hpp"
+#include "model/parameters/form_port.hpp"
+#include "model/lesson/lesson_file.hpp"
 #include "app/refused_text.hpp"
-#include "model/session.hpp"
-#include "model/simulator.hpp"
+#include "model/lesson/session.hpp"
+#include "model/run/simulator.hpp"
 #include "view/core/window_scale.hpp"
 
 class QLabel;

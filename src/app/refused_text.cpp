@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "view/core/error_report.hpp"
-#include "model/simulator.hpp"
+#include "model/run/simulator.hpp"
 
 namespace tarvinel {
 

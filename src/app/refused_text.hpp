@@ -32,7 +32,7 @@
 #include <utility>
 
 #include "numeric/errors.hpp"
-#include "model/form_port.hpp"
+#include "model/parameters/form_port.hpp"
 
 class QWidget;
 

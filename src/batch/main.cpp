@@ -22,11 +22,11 @@
 #include "batch/runner.hpp"
 #include "batch/script.hpp"
 #include "core/number_format.hpp"
-#include "model/lesson_file.hpp"
+#include "model/lesson/lesson_file.hpp"
 #include "view/qt/system_locale.hpp"
 #include "tarvinel_version.hpp"
 #include "view/qt/window_font.hpp"
-#include "app/window_geometry.hpp"
+#include "export/window_places.hpp"
 
 namespace {
 

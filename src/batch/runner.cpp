@@ -17,13 +17,13 @@
 #include "core/conversions.hpp"
 #include "core/number_format.hpp"
 #include "core/reading_table.hpp"
-#include "model/fit_boxes.hpp"
+#include "model/field/fit_boxes.hpp"
 #include "numeric/errors.hpp"
 #include "view/core/error_report.hpp"
-#include "model/guard.hpp"
-#include "model/inflow.hpp"
-#include "model/simulator.hpp"
-#include "model/volume_balance.hpp"
+#include "model/run/guard.hpp"
+#include "model/water/inflow.hpp"
+#include "model/run/simulator.hpp"
+#include "model/water/volume_balance.hpp"
 
 namespace tarvinel {
 

@@ -16,14 +16,14 @@
 #include <string>
 #include <string_view>
 
-#include "model/evaluation.hpp"
-#include "model/evaluation_tracker.hpp"
-#include "model/field_fits.hpp"
-#include "model/lesson_file.hpp"
-#include "model/session.hpp"
-#include "model/lesson_source.hpp"
+#include "model/judging/evaluation.hpp"
+#include "model/judging/evaluation_tracker.hpp"
+#include "model/field/field_fits.hpp"
+#include "model/lesson/lesson_file.hpp"
+#include "model/lesson/session.hpp"
+#include "model/lesson/lesson_source.hpp"
 #include "batch/script.hpp"
-#include "model/session.hpp"
+#include "model/lesson/session.hpp"
 
 namespace tarvinel {
 

@@ -53,8 +53,8 @@
 #include <vector>
 
 #include "core/export_format.hpp"
-#include "model/form_port.hpp"
-#include "model/lesson.hpp"
+#include "model/parameters/form_port.hpp"
+#include "model/parameters/parameter_table.hpp"
 
 namespace tarvinel {
 

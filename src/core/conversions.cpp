@@ -329,4 +329,38 @@ std::string typedText(double value, int digits, const NumberFormat& format)
     return fixedText(value, std::clamp(digits - 1 - magnitude, 0, 17), true, format);
 }
 
+namespace {
+
+// "%.*g" of `value`, locale-free: '.' is the decimal mark.
+std::string generalDigits(double value, int digits)
+{
+    std::array<char, 64> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::general,
+                                      std::clamp(digits, 1, 17));
+    return {buffer.data(), result.ptr};
+}
+
+}  // namespace
+
+double roundedToSignificant(double value, int digits) noexcept
+{
+    if (!std::isfinite(value)) return value;
+    const std::string written = generalDigits(value, digits);
+    double rounded = value;
+    std::from_chars(written.data(), written.data() + written.size(), rounded);
+    return rounded;
+}
+
+std::string significantText(double value, int digits, const NumberFormat& format)
+{
+    std::string out;
+    for (const char c : generalDigits(value, digits)) {
+        if (c == '.')
+            appendUtf8(out, format.DecimalSeparator);
+        else
+            out.push_back(c);
+    }
+    return out;
+}
+
 }  // namespace tarvinel

@@ -45,6 +45,15 @@ void FloatToStr(long double value, std::string& out);
 // in magnitude, or not finite, the general form of FloatToStr.
 [[nodiscard]] std::string typedText(double value, int digits, const NumberFormat& format);
 
+// `value` rounded to `digits` significant digits (1 to 17) in decimal, as
+// printf's "%.*g" rounds it, whatever the C library's locale: the digits
+// are written and read back by std::to_chars and std::from_chars, which
+// know no locale. Not finite values come back as they are.
+[[nodiscard]] double roundedToSignificant(double value, int digits) noexcept;
+// The same digits as a text with the format's decimal mark, in "%g"'s
+// general form ("3,74735", "1,5e-07"): for the numbers of a message.
+[[nodiscard]] std::string significantText(double value, int digits, const NumberFormat& format);
+
 // The nearest integer, ties to even; EInvalidOp outside the 64-bit range.
 [[nodiscard]] std::int64_t Round(long double value);
 

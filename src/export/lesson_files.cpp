@@ -9,7 +9,7 @@
 #include <QSvgGenerator>
 
 #include "core/number_format.hpp"
-#include "model/profile_table.hpp"
+#include "model/run/profile_table.hpp"
 
 namespace tarvinel {
 

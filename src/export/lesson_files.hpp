@@ -12,7 +12,7 @@
 
 #include "export/lesson_picture.hpp"
 #include "export/lesson_report.hpp"
-#include "model/lesson_source.hpp"
+#include "model/lesson/lesson_source.hpp"
 
 namespace tarvinel {
 

@@ -19,7 +19,7 @@
 #include "view/qt/chart_painter.hpp"
 #include "view/qt/diagram_painter.hpp"
 #include "view/qt/evaluation_panel_painter.hpp"
-#include "model/lesson_source.hpp"
+#include "model/lesson/lesson_source.hpp"
 
 class QPainter;
 

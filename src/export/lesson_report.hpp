@@ -12,7 +12,7 @@
 #include <QString>
 
 #include "export/lesson_picture.hpp"
-#include "model/lesson_source.hpp"
+#include "model/lesson/lesson_source.hpp"
 
 class QPagedPaintDevice;
 

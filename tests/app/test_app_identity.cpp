@@ -17,10 +17,10 @@
 #include <string>
 #include <utility>
 
-#include "model/chart.hpp"
+#include "model/run/chart.hpp"
 #include "app/main_window.hpp"
 #include "core/number_format.hpp"
-#include "model/session.hpp"
+#include "model/lesson/session.hpp"
 #include "tarvinel_version.hpp"
 
 namespace tarvinel {

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "model/chart.hpp"
+#include "model/run/chart.hpp"
 #include "view/qt/chart_widget.hpp"
 #include "view/core/diagram_look.hpp"
 #include "view/qt/diagram_widget.hpp"

@@ -31,9 +31,9 @@
 #include "app/main_window.hpp"
 #include "support/window_test.hpp"
 #include "core/number_format.hpp"
-#include "model/profile_table.hpp"
+#include "model/run/profile_table.hpp"
 #include "view/qt/window_font.hpp"
-#include "app/window_geometry.hpp"
+#include "export/window_places.hpp"
 
 namespace tarvinel {
 namespace {

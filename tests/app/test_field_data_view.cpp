@@ -26,8 +26,8 @@
 #include "app/fit_plot.hpp"
 #include "app/inflow_view.hpp"
 #include "app/main_window.hpp"
-#include "model/lesson.hpp"
-#include "model/lesson_file.hpp"
+#include "model/parameters/parameter_table.hpp"
+#include "model/lesson/lesson_file.hpp"
 #include "support/window_test.hpp"
 
 namespace tarvinel {

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "model/chart.hpp"
+#include "model/run/chart.hpp"
 #include "view/qt/chart_widget.hpp"
 #include "view/qt/error_box.hpp"
 #include "core/number_format.hpp"

@@ -18,7 +18,7 @@
 #include "app/main_window.hpp"
 #include "core/number_format.hpp"
 #include "app/refused_text.hpp"
-#include "model/session.hpp"
+#include "model/lesson/session.hpp"
 #include "support/window_test.hpp"
 
 namespace tarvinel {

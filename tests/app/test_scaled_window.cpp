@@ -28,7 +28,7 @@
 #include "app/export_view.hpp"
 #include "core/evaluation_text.hpp"
 #include "core/number_format.hpp"
-#include "model/chart.hpp"
+#include "model/run/chart.hpp"
 #include "support/named_child.hpp"
 #include "view/qt/chart_painter.hpp"
 #include "view/qt/chart_widget.hpp"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "batch/script.hpp"
-#include "model/lesson.hpp"
+#include "model/parameters/parameter_table.hpp"
 
 namespace tarvinel {
 namespace {

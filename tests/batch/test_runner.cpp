@@ -21,12 +21,12 @@
 #include <string>
 #include <vector>
 
-#include "model/session.hpp"
-#include "model/lesson.hpp"
+#include "model/lesson/session.hpp"
+#include "model/parameters/parameter_table.hpp"
 #include "support/text_lines.hpp"
 #include "core/evaluation_text.hpp"
 #include "core/number_format.hpp"
-#include "model/lesson_file.hpp"
+#include "model/lesson/lesson_file.hpp"
 
 namespace tarvinel {
 namespace {

@@ -22,13 +22,13 @@
 #include <string>
 #include <vector>
 
-#include "app/window_geometry.hpp"
+#include "export/window_places.hpp"
 #include "core/evaluation_text.hpp"
 #include "core/number_format.hpp"
 #include "export/lesson_picture.hpp"
-#include "model/evaluation_tracker.hpp"
-#include "model/profile_table.hpp"
-#include "model/session.hpp"
+#include "model/judging/evaluation_tracker.hpp"
+#include "model/run/profile_table.hpp"
+#include "model/lesson/session.hpp"
 #include "view/core/lesson_text.hpp"
 #include "view/qt/window_font.hpp"
 

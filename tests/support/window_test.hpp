@@ -12,7 +12,7 @@
 
 #include "app/main_window.hpp"
 #include "core/number_format.hpp"
-#include "model/session.hpp"
+#include "model/lesson/session.hpp"
 #include "support/named_child.hpp"
 
 namespace tarvinel::test_support {

@@ -5,7 +5,7 @@
 
 #include "core/conversions.hpp"
 #include "core/evaluation_text.hpp"
-#include "model/lesson.hpp"
+#include "model/parameters/parameter_table.hpp"
 
 namespace tarvinel {
 

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "core/number_format.hpp"
-#include "model/evaluation.hpp"
-#include "model/inflow.hpp"
-#include "model/volume_balance.hpp"
-#include "model/water_balance.hpp"
+#include "model/judging/evaluation.hpp"
+#include "model/water/inflow.hpp"
+#include "model/water/volume_balance.hpp"
+#include "model/judging/water_balance.hpp"
 #include "view/core/chart_look.hpp"
 
 namespace tarvinel {

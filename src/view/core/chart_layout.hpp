@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "view/core/axis_ticker.hpp"
-#include "model/chart.hpp"
+#include "model/run/chart.hpp"
 #include "view/core/chart_look.hpp"
 #include "view/core/pixel_mapping.hpp"
 #include "view/core/series_reduction.hpp"

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "model/chart.hpp"
+#include "model/run/chart.hpp"
 
 namespace tarvinel {
 

@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-#include "model/kept_run.hpp"
+#include "model/judging/kept_run.hpp"
 #include "view/core/chart_layout.hpp"
 
 namespace tarvinel {

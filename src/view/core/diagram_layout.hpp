@@ -27,7 +27,7 @@
 #include <string_view>
 #include <vector>
 
-#include "model/fronts.hpp"
+#include "model/run/fronts.hpp"
 #include "view/core/chart_layout.hpp"
 
 namespace tarvinel {

@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "model/chart.hpp"
+#include "model/run/chart.hpp"
 
 namespace tarvinel::diagram_look {
 

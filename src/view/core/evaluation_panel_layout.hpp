@@ -20,7 +20,7 @@
 
 #include "core/evaluation_text.hpp"
 #include "core/number_format.hpp"
-#include "model/evaluation_tracker.hpp"
+#include "model/judging/evaluation_tracker.hpp"
 #include "view/core/chart_layout.hpp"
 
 namespace tarvinel {

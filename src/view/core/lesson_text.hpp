@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "model/form_port.hpp"
-#include "model/lesson.hpp"
-#include "model/lesson_source.hpp"
+#include "model/parameters/form_port.hpp"
+#include "model/parameters/parameter_table.hpp"
+#include "model/lesson/lesson_source.hpp"
 
 namespace tarvinel {
 

@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "model/chart.hpp"
+#include "model/run/chart.hpp"
 #include "view/core/pixel_mapping.hpp"
 
 namespace tarvinel {

@@ -9,7 +9,7 @@
 #include <QWidget>
 #include <optional>
 
-#include "model/water_balance.hpp"
+#include "model/judging/water_balance.hpp"
 
 namespace tarvinel {
 

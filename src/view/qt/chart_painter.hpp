@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "model/chart.hpp"
+#include "model/run/chart.hpp"
 #include "view/core/chart_layout.hpp"
 #include "view/core/chart_reference.hpp"
 

@@ -14,7 +14,7 @@
 #include <QSize>
 #include <optional>
 
-#include "model/chart.hpp"
+#include "model/run/chart.hpp"
 #include "view/core/chart_layout.hpp"
 #include "view/qt/chart_painter.hpp"
 #include "view/core/chart_reference.hpp"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "model/session.hpp"
+#include "model/lesson/session.hpp"
 #include "view/core/lesson_text.hpp"
 
 namespace tarvinel {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "model/chart.hpp"
+#include "model/run/chart.hpp"
 #include "core/number_format.hpp"
 #include "plot_bitmap.hpp"
 #include "support/fixed_metrics.hpp"

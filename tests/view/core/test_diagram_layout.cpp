@@ -10,7 +10,7 @@
 #include <random>
 #include <string>
 
-#include "model/chart.hpp"
+#include "model/run/chart.hpp"
 #include "view/core/chart_layout.hpp"
 #include "view/core/diagram_look.hpp"
 #include "support/fixed_metrics.hpp"

@@ -14,7 +14,7 @@
 #include <random>
 #include <vector>
 
-#include "model/chart.hpp"
+#include "model/run/chart.hpp"
 #include "view/core/chart_layout.hpp"
 
 // Colours in failure messages.

@@ -11,7 +11,7 @@
 #include <ostream>
 #include <vector>
 
-#include "model/chart.hpp"
+#include "model/run/chart.hpp"
 #include "view/qt/chart_painter.hpp"
 #include "view/core/chart_reference.hpp"
 #include "view/core/diagram_look.hpp"

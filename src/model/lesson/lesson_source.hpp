@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What an export of a lesson shows: the simulation as the window shows it
+// at one moment -- the state, the chart, the boxes' texts and the
+// evaluation beside them -- and the writer that turns it into a file. The
+// window and the batch driver hand the same source to the same writer, so a
+// picture saved from either is the same picture. An export reads and never
+// changes anything of the simulation.
+#pragma once
+
+#include <string>
+
+#include "model/run/chart.hpp"
+#include "model/judging/evaluation_tracker.hpp"
+#include "core/export_format.hpp"
+#include "model/parameters/form_port.hpp"
+#include "model/parameters/sim_state.hpp"
+
+namespace tarvinel {
+
+struct LessonSource {
+    const SimState& state;
+    const Chart& chart;
+    const FormPort& form;
+    const EvaluationTracker& evaluation;
+};
+
+class LessonWriter {
+public:
+    LessonWriter() = default;
+    LessonWriter(const LessonWriter&) = delete;
+    LessonWriter& operator=(const LessonWriter&) = delete;
+    virtual ~LessonWriter() = default;
+
+    // Writes `source` into the file `path` in `format`, whole or not at all;
+    // raises ExportError, naming the file and the reason, when it cannot.
+    virtual void write(const LessonSource& source, const std::string& path, ExportFormat format) = 0;
+};
+
+}  // namespace tarvinel

@@ -1,0 +1,132 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// One simulation as a whole.
+//
+// SimulationCore holds what lives as long as the window: the one SimState,
+// the chart the handlers draw on, and the evaluation tracker with the run
+// kept for comparison. Session runs the handlers on it, each followed, when
+// it runs through, by what brings the evaluation, the diagram's input and
+// the run ready to be kept up to date: that glue is written here once, for
+// the window and the batch driver alike. An error of a handler goes to the
+// caller's guard with nothing after it run, so after a failing tick the
+// evaluation stays that of the last good one.
+//
+// The window keeps a SimulationCore and a Session with itself as the form;
+// the batch driver, the benchmarks, the soak, the fuzzer and the tests run
+// a HeadlessSession, the same with a form of plain values.
+#pragma once
+
+#include "model/run/chart.hpp"
+#include "model/judging/evaluation_tracker.hpp"
+#include "model/parameters/form_port.hpp"
+#include "model/run/headless_form.hpp"
+#include "model/water/inflow.hpp"
+#include "model/lesson/lesson_source.hpp"
+#include "model/run/profile.hpp"
+#include "model/parameters/sim_state.hpp"
+#include "model/run/simulator.hpp"
+#include "model/water/volume_balance.hpp"
+
+namespace tarvinel {
+
+// The state of one simulation, its chart and its evaluation, and the
+// optional inflow inputs as typed (which the simulation never reads). None
+// can be copied: the handlers, the painted chart and the views keep
+// references.
+struct SimulationCore {
+    SimState state;
+    Chart chart;
+    EvaluationTracker evaluation;
+    InflowTexts inflow;
+};
+
+// The digits with which a predicted p and r are written into their boxes:
+// as a person would type them, well within the prediction's own accuracy.
+inline constexpr int kPredictionDigits = 4;
+
+class Session {
+public:
+    // `core` and `form` must outlive the session; nothing runs until the
+    // caller runs the start-up, FormCreate().
+    Session(SimulationCore& core, FormPort& form) : core_(core), form_(form), simulator_(core.state, core.chart, form)
+    {
+    }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // The handlers. The start-up and "NOVA SIMULAÇÃO" clear the evaluation
+    // (a kept run stays); a tick that runs through is evaluated.
+    void FormCreate();
+    void Timer1Timer();
+    void Button1Click() { simulator_.Button1Click(); }
+    void Button2Click() { simulator_.Button2Click(); }
+    void Button3Click();
+    void RadioButton1Click() { simulator_.RadioButton1Click(); }
+    void RadioButton2Click() { simulator_.RadioButton2Click(); }
+    void Edit3Change() { simulator_.Edit3Change(); }
+
+    // "FIXAR PARA COMPARAR": keeps the last good tick's run, replacing a
+    // kept one; nothing before a tick has run through. "LIMPAR
+    // COMPARAÇÃO": forgets it.
+    void keep() { core_.evaluation.keep(); }
+    void clearKept() noexcept { core_.evaluation.clearKept(); }
+    // Keeps a run formed elsewhere (a lesson file's, run to its end).
+    void keep(KeptRun run) { core_.evaluation.keep(std::move(run)); }
+
+    // Types `text` into the box of the inflow input `id` (an Inflow row of
+    // the lesson table): the balance of the last good tick follows at once.
+    // Nothing of the simulation changes.
+    void setInflowText(ParameterId id, std::string_view text);
+    [[nodiscard]] const InflowTexts& inflow() const noexcept { return core_.inflow; }
+
+    // The advance the volume balance predicts from the inflow inputs, the
+    // mode and k, a, TIE and L as their boxes hold them now; empty while Q0
+    // and w are not both given.
+    [[nodiscard]] std::optional<AdvancePrediction> predictedAdvance() const;
+    // The inflow that p and r, as their boxes hold them, need; empty while
+    // Q0 and w are not both given.
+    [[nodiscard]] std::optional<InflowEstimate> inflowNeeded() const;
+    // Writes the predicted p and r into their boxes, as text in the number
+    // format to kPredictionDigits significant digits, as if typed: the next
+    // tick reads them. Returns the prediction; nothing is written when it is
+    // not valid.
+    std::optional<AdvancePrediction> applyPredictedAdvance();
+
+    [[nodiscard]] const SimulationCore& core() const noexcept { return core_; }
+    [[nodiscard]] const EvaluationTracker& evaluation() const noexcept { return core_.evaluation; }
+    [[nodiscard]] Profile profile() const noexcept { return profileOf(core_.chart); }
+    // What an export shows: the simulation as it stands now.
+    [[nodiscard]] LessonSource source() const noexcept
+    {
+        return LessonSource{core_.state, core_.chart, form_, core_.evaluation};
+    }
+    [[nodiscard]] Simulator& simulator() noexcept { return simulator_; }
+    [[nodiscard]] const Simulator& simulator() const noexcept { return simulator_; }
+
+private:
+    [[nodiscard]] FieldInputsOrReason fieldInputsAsTyped() const;
+
+    SimulationCore& core_;
+    FormPort& form_;
+    Simulator simulator_;
+};
+
+// The window without widgets: the core, a form of plain values that starts
+// as the layout leaves the window (the default texts, the timer enabled, no
+// mode button checked) and the session that runs the very handlers the
+// window runs.
+struct HeadlessSession : SimulationCore {
+    HeadlessSession() = default;
+    HeadlessSession(const HeadlessSession&) = delete;
+    HeadlessSession& operator=(const HeadlessSession&) = delete;
+
+    // Lets `periods` periods of the timer pass; each runs a bare tick while
+    // the timer is on, without the evaluation. A tick's error goes to the
+    // caller, ending the periods.
+    void ticks(int periods);
+
+    HeadlessForm form{state};
+    Session session{*this, form};
+    Simulator& simulator = session.simulator();  // the bare handlers
+};
+
+}  // namespace tarvinel
