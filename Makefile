@@ -29,7 +29,7 @@ run: configure
 clean:
 	rm -rf $(BUILD)
 
-# Beyond `make test` (see README, Performance and robustness):
+# Beyond `make test` (see docs/developers.md):
 # make bench     Google Benchmark figures of the tick, the sweep and painting (Release)
 # make soak      a million ticks with random edits; fails when memory grows
 # make fuzz      each libFuzzer target for FUZZ_SECONDS on its seed corpus (Clang 14)
@@ -65,11 +65,11 @@ ci-extra: deps-extra
 	scripts/fuzz.sh $(FUZZ_SECONDS) build-fuzz
 	scripts/soak.sh build-bench $(CI_SOAK_ARGS)
 
-# The Debian package (see README, Installing):
+# The Debian package (see README, Installing the Debian package):
 # make package        the .deb of a Release build, in build-package/
 # make package-check  builds it, runs lintian, installs it, runs the
 #                     installed programs and removes it again (root or sudo)
-.PHONY: help deps-package package package-check
+.PHONY: help deps-package deps-package-check package package-check
 .DEFAULT_GOAL := help
 
 help:
@@ -80,6 +80,8 @@ help:
 	@echo "  soak           a million ticks with random edits; fails when memory grows"
 	@echo "  fuzz           each libFuzzer target for FUZZ_SECONDS (now $(FUZZ_SECONDS)) s (Clang 14)"
 	@echo "  sanitize       every test built with AddressSanitizer and UBSan, through CTest"
+	@echo "  check-format   every C++ file formatted as .clang-format says (clang-format 14)"
+	@echo "  ci-extra       what CI runs after make test: sanitize, fuzz and a short soak"
 	@echo "  package        the Debian package of a Release build, in build-package/"
 	@echo "  package-check  build the package, lintian, install it, run it, remove it"
 	@echo "  clean          remove the build folder $(BUILD)/"
@@ -88,8 +90,11 @@ help:
 deps-package:
 	@scripts/install-deps.sh --package
 
+deps-package-check:
+	@scripts/install-deps.sh --package-check
+
 package: deps deps-package
 	scripts/package.sh build-package
 
-package-check: deps deps-package
+package-check: deps deps-package-check
 	scripts/package-check.sh build-package

@@ -29,16 +29,19 @@ packages=(
 # fuzzers (its runtime libraries, libFuzzer and the sanitizers, are above)
 # and its clang-format for the format check.
 extra_packages=(clang-14 clang-format-14)
-# With --package, what building, checking and trying the Debian package
-# needs: dpkg-shlibdeps (dpkg-dev) and file for CPack, lintian, and a
-# virtual display to open the installed window.
-package_packages=(dpkg-dev file lintian xvfb xauth)
+# With --package, what building the Debian package needs: dpkg-shlibdeps
+# (dpkg-dev) and file for CPack.
+package_packages=(dpkg-dev file)
+# With --package-check, also what checking and trying it needs: lintian,
+# and a virtual display to open the installed window.
+package_check_packages=(lintian xvfb xauth)
 for group in "$@"; do
   case "$group" in
     --extra) packages+=("${extra_packages[@]}") ;;
     --package) packages+=("${package_packages[@]}") ;;
+    --package-check) packages+=("${package_packages[@]}" "${package_check_packages[@]}") ;;
     *)
-      echo "install-deps.sh: unknown group '$group' (--extra, --package)" >&2
+      echo "install-deps.sh: unknown group '$group' (--extra, --package, --package-check)" >&2
       exit 2
       ;;
   esac
@@ -56,8 +59,22 @@ for p in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-sudo=""
-if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+# sudo drops the caller's environment, so DEBIAN_FRONTEND goes through sudo
+# itself (env works the same for root, without sudo). apt-get's own output
+# goes to a log that is shown only when a step fails.
+sudo=()
+if [ "$(id -u)" -ne 0 ]; then sudo=(sudo); fi
+apt=("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -qq -o Dpkg::Use-Pty=0)
+log=$(mktemp "${TMPDIR:-/tmp}/tarvinel-install-deps.XXXXXX")
+trap 'rm -f "$log"' EXIT
+run() {
+  if ! "$@" >>"$log" 2>&1; then
+    echo "install-deps.sh: failed: $*" >&2
+    cat "$log" >&2
+    exit 1
+  fi
+}
 echo "Installing from Debian: ${missing[*]}"
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+run "${apt[@]}" update
+run "${apt[@]}" install -y --no-install-recommends "${missing[@]}"
+echo "Installed."

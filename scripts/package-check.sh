@@ -6,7 +6,7 @@
 # What a distribution does with the package before shipping it: builds it
 # (scripts/package.sh), checks it with lintian (no error and no warning),
 # installs it with dpkg -i (apt-get -f install for what it depends on), runs
-# the installed programs -- tarvinel-batch --version, the README's lesson,
+# the installed programs -- tarvinel-batch --version, the lesson of docs/batch.md,
 # tarvinel --version without a display, the window under a virtual display
 # -- validates the installed desktop entry and metainfo, and removes the
 # package again, also when a step fails. Needs root or sudo.
@@ -58,7 +58,7 @@ out=$(tarvinel-batch --version)
 echo "$out"
 [ "$out" = "tarvinel-batch $version" ] || fail "expected 'tarvinel-batch $version'"
 
-step "The README's lesson from the installed program"
+step "The lesson of docs/batch.md from the installed program"
 lesson=/usr/share/doc/tarvinel/lesson-furrow-vs-border.txt
 out=$(tarvinel-batch --decimal-separator , "$lesson")
 boxes=$(grep -o '"mode":"[A-Za-z]*"\|"boxes":{[^}]*}' <<<"$out" | paste -d ' ' - -)
@@ -67,14 +67,14 @@ expected='"boxes":{"tempo":"1","Ti":"47,5035223695729","Td":"51,2535223695729","
 "boxes":{"tempo":"54","Ti":"47,5035223695729","Td":"51,2535223695729","Tr":"53,667245831087"} "mode":"Sulco"
 "boxes":{"tempo":"1","Ti":"28,9999999999999","Td":"38,9999999999999","Tr":"55,8889065064189"} "mode":"Faixa"
 "boxes":{"tempo":"56","Ti":"28,9999999999999","Td":"38,9999999999999","Tr":"55,8889065064189"} "mode":"Faixa"'
-[ "$boxes" = "$expected" ] || fail "the lesson's phase times differ from the README's"
+[ "$boxes" = "$expected" ] || fail "the lesson's phase times differ from docs/batch.md's"
 
-step "The README's field lesson from the installed examples"
+step "The field lesson of docs/batch.md from the installed examples"
 out=$(cd /usr/share/doc/tarvinel/examples && tarvinel-batch --decimal-separator , aula-de-campo.txt)
 first=$(head -n 1 <<<"$out")
 echo "$first"
 expected='{"fit":{"kind":"kostiakov","k":5.198051417475094,"a":0.3857514380185086,"r2":0.9886580485671667,"points":13,"VIB":null}}'
-[ "$first" = "$expected" ] || fail "the field lesson's first fit differs from the README's"
+[ "$first" = "$expected" ] || fail "the field lesson's first fit differs from docs/batch.md's"
 [ "$(grep -c '"fit"' <<<"$out")" = 4 ] || fail "the field lesson did not print its four fits"
 
 step "The installed example lessons open and run to their end"

@@ -14,7 +14,7 @@ cmake --build "$build"
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-# The README's lesson under a decimal point runs two million ticks that each
+# The lesson of docs/batch.md under a decimal point runs two million ticks that each
 # raise an error; under the sanitizers that alone takes most of ten minutes,
 # and the ordinary build runs it.
 cd "$build" && ctest --output-on-failure --timeout 600 -E "BatchProcess.TheLessonUnderADecimalPointPrintsAFewLines"

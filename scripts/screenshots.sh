@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Takes the README's screenshots: the window under Xvfb, one picture five
-# minutes into a furrow irrigation, and one at 53 minutes, during the
-# recession, beside a border strip on the same soil kept for comparison.
+# Takes the screenshots of the README and the user's guide: the window
+# under Xvfb, one picture five minutes into a furrow irrigation, and one at
+# 53 minutes, during the recession, beside a border strip on the same soil
+# kept for comparison.
 # Needs xvfb, xdotool and imagemagick (apt-get install xvfb xdotool imagemagick).
 set -euo pipefail
 build=${1:-build}

@@ -20,6 +20,7 @@
 #include <QTimer>
 
 #include "app/app_identity.hpp"
+#include "app/help_window.hpp"
 #include "numeric/errors.hpp"
 #include "model/run/chart.hpp"
 #include "view/qt/chart_widget.hpp"
@@ -133,8 +134,8 @@ MainWindow::MainWindow(SimulationCore& core, HintedReporter reporter, QWidget* p
 
 void MainWindow::installShortcuts()
 {
-    auto* about = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(about, &QShortcut::activated, this, [this] { showAboutBox(this); });
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(help, &QShortcut::activated, this, [this] { showHelpWindow(this); });
     auto* quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
     connect(quit, &QShortcut::activated, this, &QWidget::close);
     // Ctrl++ is Ctrl+Shift+= on most keyboards; Ctrl+= takes it without

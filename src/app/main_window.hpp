@@ -126,7 +126,7 @@ protected:
 private:
     void buildLayout();
     void wireEvents();
-    // F1 opens the About box, Ctrl+Q closes the window, Ctrl++, Ctrl+- and
+    // F1 opens the help window, Ctrl+Q closes the window, Ctrl++, Ctrl+- and
     // Ctrl+0 scale it; none is a control of the layout nor runs a handler
     // of the simulation.
     void installShortcuts();

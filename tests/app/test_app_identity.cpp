@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program as the desktop sees it: the application id that names its
-// desktop entry, the icon of its window, the About box on F1 and Ctrl+Q,
-// Qt's own dialogs in Portuguese.
+// desktop entry, the icon of its window, the help window with the user's
+// guide and the About box on F1, Ctrl+Q, Qt's own dialogs in Portuguese.
 #include "app/app_identity.hpp"
 
 #include <QAbstractButton>
@@ -9,10 +9,15 @@
 #include <QFileDialog>
 #include <QIcon>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
+#include <QTextBrowser>
+#include <QTextDocument>
 #include <QTimer>
+#include <QUrl>
 #include <gtest/gtest.h>
 #include <string>
 #include <utility>
@@ -79,25 +84,71 @@ TEST_F(AppIdentity, TheWindowShowsTheFurrowIcon)
 TEST_F(AppIdentity, F1ShowsTheVersionAndTheLicence)
 {
     showActive();
-    QString title;
-    QString text;
-    QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
-        title = box->windowTitle();
-        text = box->text() + '\n' + box->informativeText();
-        box->accept();
-    });
     // From inside a parameter box, where the user's focus usually is.
     auto* box = window.findChild<QLineEdit*>("Edit4");
     ASSERT_NE(box, nullptr);
     box->setFocus();
     QTest::keyClick(box, Qt::Key_F1);
+    auto* help = window.findChild<QWidget*>("HelpWindow");
+    ASSERT_NE(help, nullptr);
+    // The help window's top line, and its button "Sobre" with the About box.
+    auto* identity = help->findChild<QLabel*>("HelpIdentity");
+    ASSERT_NE(identity, nullptr);
+    EXPECT_TRUE(identity->text().contains(QStringLiteral("Tarvinel %1").arg(QLatin1String(kVersion))))
+        << identity->text().toStdString();
+    EXPECT_TRUE(identity->text().contains(QStringLiteral("GPL-3.0-or-later"))) << identity->text().toStdString();
+    auto* about = help->findChild<QPushButton*>("HelpAboutButton");
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(about->text(), QStringLiteral("Sobre"));
+    QString title;
+    QString text;
+    QTimer::singleShot(0, [&] {
+        auto* aboutBox = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(aboutBox, nullptr);
+        title = aboutBox->windowTitle();
+        text = aboutBox->text() + '\n' + aboutBox->informativeText();
+        aboutBox->accept();
+    });
+    about->click();
     EXPECT_EQ(title, QStringLiteral("Sobre o Tarvinel"));
     EXPECT_TRUE(text.contains(QStringLiteral("Tarvinel %1").arg(QLatin1String(kVersion)))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("GPL-3.0-or-later"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QString::fromUtf8("irrigação por sulco ou por faixa"))) << text.toStdString();
     EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(window.timerEnabled());
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(AppIdentity, F1OpensTheUsersGuide)
+{
+    showActive();
+    auto* box = window.findChild<QLineEdit*>("Edit2");
+    ASSERT_NE(box, nullptr);
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_F1);
+    auto* help = window.findChild<QWidget*>("HelpWindow");
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_TRUE(help->isWindow());
+    auto* browser = help->findChild<QTextBrowser*>("HelpText");
+    ASSERT_NE(browser, nullptr);
+    // Headings of docs/guia-do-usuario.md, as the guide's Markdown has them.
+    const QString shown = browser->toPlainText();
+    EXPECT_TRUE(shown.contains(QString::fromUtf8("Guia do usuário do Tarvinel"))) << shown.left(200).toStdString();
+    EXPECT_TRUE(shown.contains(QString::fromUtf8("Julgando a irrigação: o diagrama e os números")));
+    EXPECT_TRUE(shown.contains(QString::fromUtf8("Vazão e balanço hídrico")));
+    // The first picture the guide shows is compiled in beside it: the
+    // screenshot of the whole window, 1234 × 786.
+    const QVariant loaded =
+        browser->loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("window-inflow.png")));
+    const QImage picture = QImage::fromData(loaded.toByteArray());
+    EXPECT_EQ(picture.size(), QSize(1234, 786));
+    // A second F1 brings the same window back rather than a second one.
+    help->close();
+    QTest::keyClick(box, Qt::Key_F1);
+    EXPECT_EQ(window.findChildren<QWidget*>("HelpWindow").size(), 1);
+    EXPECT_TRUE(help->isVisible());
+    // The run is not touched.
     EXPECT_FALSE(window.timerEnabled());
     EXPECT_TRUE(reports.empty());
 }

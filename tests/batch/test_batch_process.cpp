@@ -294,7 +294,7 @@ TEST_F(BatchProcess, TheCommandLineIsCheckedFirst)
 
 namespace {
 
-// The README's lesson run under a decimal point without the option that
+// The lesson of docs/batch.md run under a decimal point without the option that
 // makes its commas read: every one of its two million ticks fails at the
 // same text, and the output says so in a few lines, not in millions.
 TEST_F(BatchProcess, TheLessonUnderADecimalPointPrintsAFewLines)
@@ -315,9 +315,9 @@ TEST_F(BatchProcess, TheLessonUnderADecimalPointPrintsAFewLines)
                       R"("ticks":2000024}})");
 }
 
-// The README's field lesson: the fits it quotes, then the run with the
+// The field lesson of docs/batch.md: the fits it quotes, then the run with the
 // fitted values in the boxes. The closed forms (the fits on logarithms and
-// the two-point method) print what the README quotes to the last digit; the
+// the two-point method) print what docs/batch.md quotes to the last digit; the
 // same values come out of a plain Python computation of the logarithmic
 // fits (k 5.19805141748, a 0.385751438019; p 24.4290733145, r 0.774092114228).
 TEST_F(BatchProcess, TheFieldLessonPrintsTheFitsTheReadmeQuotes)

@@ -175,7 +175,7 @@ TEST_F(WaterBatchTest, PredictAdvanceSaysWhyWhenThereIsNoPrediction)
     EXPECT_EQ(lines[3]["state"].toObject()["p"].toDouble(), 29);
 }
 
-// The README's lesson, the same furrow at three inflows: too little to reach
+// The lesson of docs/batch.md, the same furrow at three inflows: too little to reach
 // the tail, a crawling advance that loses most below the roots, a quick one
 // that runs much of its water off.
 TEST_F(WaterBatchTest, TheReadmesLessonOfThreeInflows)
