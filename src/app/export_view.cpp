@@ -15,7 +15,6 @@
 
 #include "view/qt/chart_widget.hpp"
 #include "view/qt/error_box.hpp"
-#include "view/core/error_report.hpp"
 
 namespace tarvinel {
 
@@ -127,8 +126,7 @@ ExportView::ExportView(const Session& session, ChartWidget& chart, QWidget& wind
                                             QString::fromUtf8(textOf(kind).filter));
     };
     reporter_ = [this](const QString& message) {
-        const QString title =
-            QString::fromStdString(applicationTitle(QCoreApplication::applicationFilePath().toStdString()));
+        const QString title = boxTitle();
         showErrorBox(&window_, title, message);
     };
 }

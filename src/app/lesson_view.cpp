@@ -16,7 +16,6 @@
 #include <algorithm>
 
 #include "core/text.hpp"
-#include "view/core/error_report.hpp"
 #include "view/qt/error_box.hpp"
 
 namespace tarvinel {
@@ -92,8 +91,7 @@ LessonView::LessonView(QWidget& window, QWidget* lastTabStop, Opener opener, Sna
     };
     question_ = [this] { return askAboutUnsavedChanges(&window_); };
     reporter_ = [this](const QString& message, bool error) {
-        const QString title =
-            QString::fromStdString(applicationTitle(QCoreApplication::applicationFilePath().toStdString()));
+        const QString title = boxTitle();
         if (error) {
             showErrorBox(&window_, title, message);
         } else {

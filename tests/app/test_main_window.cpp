@@ -287,7 +287,7 @@ TEST(MainWindowErrors, ALetterInTheBoxOfKDuringARunReportsOneBox)
     window.runTick();
     EXPECT_EQ(boxesSeen, 1);
     EXPECT_EQ(text.toStdString(), "'5,5x' is not a valid floating point value.");
-    EXPECT_EQ(title, "test_main_window");  // the executable's name
+    EXPECT_EQ(title, "Test_main_window");  // the executable's name, capitalised as a program's name
     EXPECT_EQ(chart.Series2.Count(), 0U);  // the profiles vanish while the text is wrong
 
     window.findChild<QLineEdit*>("Edit4")->setText("5,5");

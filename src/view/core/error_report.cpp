@@ -45,6 +45,9 @@ std::string applicationTitle(std::string_view executablePath)
     if (const auto dot = name.find('.'); dot != std::string_view::npos) name = name.substr(0, dot);
 
     std::string title(name);
+    // An executable's name is lower case on this system ("tarvinel"); the
+    // program's name is capitalised, as its boxes and menus show it.
+    if (!title.empty() && title[0] >= 'a' && title[0] <= 'z') title[0] = static_cast<char>(title[0] - ('a' - 'A'));
     // Lower case after the first character: ASCII, and the capitals of the
     // Latin-1 supplement (À to Þ, but not ×), whose small letters lie 0x20
     // above them in the same two-byte UTF-8 form.

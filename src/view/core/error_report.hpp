@@ -14,8 +14,8 @@ namespace tarvinel {
 [[nodiscard]] std::string reportMessage(const std::exception& error);
 
 // The executable's file name without its directory and without everything
-// from its first ".", every character after the first in lower case:
-// "ABC.DEF.EXE" gives "Abc".
+// from its first ".", its first letter a capital and every character after
+// the first in lower case: "ABC.DEF.EXE" gives "Abc", "tarvinel" "Tarvinel".
 [[nodiscard]] std::string applicationTitle(std::string_view executablePath);
 
 }  // namespace tarvinel

@@ -11,6 +11,11 @@
 
 namespace tarvinel {
 
+QString boxTitle()
+{
+    return QString::fromStdString(applicationTitle(QCoreApplication::applicationFilePath().toStdString()));
+}
+
 void showErrorBox(QWidget* owner, const QString& title, const QString& message, const QString& hint)
 {
     QMessageBox box(QMessageBox::Critical, title, message, QMessageBox::Ok,
@@ -33,9 +38,7 @@ void reportErrorWithHint(const std::exception& error, const std::string& hint)
 {
     // A drag in progress would otherwise keep the mouse from reaching the box.
     if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
-    const QString title =
-        QString::fromStdString(applicationTitle(QCoreApplication::applicationFilePath().toStdString()));
-    showErrorBox(nullptr, title, QString::fromStdString(reportMessage(error)), QString::fromStdString(hint));
+    showErrorBox(nullptr, boxTitle(), QString::fromStdString(reportMessage(error)), QString::fromStdString(hint));
 }
 
 }  // namespace tarvinel

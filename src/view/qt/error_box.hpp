@@ -14,6 +14,10 @@ class QWidget;
 
 namespace tarvinel {
 
+// The title of the program's boxes, derived from the executable's file name
+// ("Tarvinel").
+[[nodiscard]] QString boxTitle();
+
 // Shows `message` as plain text in an application-modal box captioned
 // `title`, with the critical icon and one OK button, and returns when the
 // user closes it; `hint`, when not empty, stands below the message as plain

@@ -1,21 +1,33 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/field/fit_boxes.hpp"
-#include "model/run/headless_form.hpp"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <clocale>
 #include <string>
 #include <vector>
 
 #include "core/number_format.hpp"
 #include "model/parameters/parameter_table.hpp"
 #include "model/parameters/sim_state.hpp"
+#include "model/run/headless_form.hpp"
 
 namespace tarvinel {
 namespace {
 
-TEST(FitBoxes, AFittedValueIsWrittenAsAUserWouldTypeIt)
+// The tests that change the process-wide number format or the C library's
+// locale leave both as they found them, even when an assertion fails.
+class FitBoxes : public testing::Test {
+protected:
+    void TearDown() override
+    {
+        numberFormat() = NumberFormat{};
+        std::setlocale(LC_ALL, "C");
+    }
+};
+
+TEST_F(FitBoxes, AFittedValueIsWrittenAsAUserWouldTypeIt)
 {
     struct Case {
         double value;
@@ -33,7 +45,26 @@ TEST(FitBoxes, AFittedValueIsWrittenAsAUserWouldTypeIt)
     }
 }
 
-TEST(FitBoxes, EachFitFillsItsBoxesAndTheOldTextsComeBack)
+// On a Brazilian machine the C library writes and reads a decimal comma:
+// the fitted values keep their digits all the same (they once came out as
+// whole numbers, "k = 3, a = 0", and a run with them failed).
+TEST_F(FitBoxes, AFittedValueKeepsItsDigitsUnderABrazilianLocale)
+{
+    ASSERT_NE(std::setlocale(LC_ALL, "pt_BR.UTF-8"), nullptr)
+        << "the locale pt_BR.UTF-8 is missing: scripts/ensure-locales.sh generates it";
+    const NumberFormat comma{U',', U'.'};
+    EXPECT_EQ(fittedText(3.747349871, comma), "3,74735");
+    EXPECT_EQ(fittedText(0.5963791234, comma), "0,596379");
+    EXPECT_EQ(fittedText(0.9995814, NumberFormat{}), "0.999581");
+    KostiakovLewisFit fit;
+    fit.k = 3.747349871;
+    fit.a = 0.5963791234;
+    fit.TIE = 0.0415;
+    EXPECT_EQ(boxTexts(fit, comma),
+              (std::vector<BoxText>{{kBoxK, "3,74735"}, {kBoxA, "0,596379"}, {kBoxTIE, "0,0415"}}));
+}
+
+TEST_F(FitBoxes, EachFitFillsItsBoxesAndTheOldTextsComeBack)
 {
     const NumberFormat comma{U',', U'.'};
     KostiakovFit kostiakov;
@@ -57,7 +88,6 @@ TEST(FitBoxes, EachFitFillsItsBoxesAndTheOldTextsComeBack)
     EXPECT_EQ(form.text(kBoxK), "5,5");
     EXPECT_EQ(form.text(kBoxA), "0,2");
     EXPECT_EQ(form.text(kBoxTIE), "0,348");
-    numberFormat() = NumberFormat{};
 }
 
 }  // namespace

@@ -74,7 +74,14 @@ LessonDocument fullDocument()
 const char* const kMinimal = R"({"format":"tarvinel-lesson","version":1,"title":"t","note":"n","mode":"Sulco",
  "parameters":{"k":5.5,"a":0.2,"TIE":0.348,"p":29,"r":0.87,"L":300,"IRN":25,"v":100}})";
 
-TEST(LessonFile, RoundTripsEveryFieldUnderBothDecimalMarks)
+// The tests that choose a number format leave the default behind them,
+// even when an assertion fails.
+class LessonFile : public testing::Test {
+protected:
+    void TearDown() override { numberFormat() = NumberFormat{}; }
+};
+
+TEST_F(LessonFile, RoundTripsEveryFieldUnderBothDecimalMarks)
 {
     for (const NumberFormat format : {NumberFormat{U',', U'.'}, NumberFormat{U'.', U','}}) {
         numberFormat() = format;
@@ -93,7 +100,7 @@ TEST(LessonFile, RoundTripsEveryFieldUnderBothDecimalMarks)
     numberFormat() = NumberFormat{};
 }
 
-TEST(LessonFile, ReadsTheMinimalLessonByHand)
+TEST_F(LessonFile, ReadsTheMinimalLessonByHand)
 {
     const LessonDocument d = parseLesson(kMinimal, "a.tarvinel");
     EXPECT_EQ(d.title, "t");
@@ -107,7 +114,7 @@ TEST(LessonFile, ReadsTheMinimalLessonByHand)
     EXPECT_EQ(d.lesson, defaultLesson());
 }
 
-TEST(LessonFile, RefusesWithAMessageThatNamesTheFileAndThePlace)
+TEST_F(LessonFile, RefusesWithAMessageThatNamesTheFileAndThePlace)
 {
     struct Case {
         const char* name;
@@ -166,7 +173,7 @@ TEST(LessonFile, RefusesWithAMessageThatNamesTheFileAndThePlace)
     }
 }
 
-TEST(LessonFile, AnUnknownKeyIsKeptReportedAndWrittenBack)
+TEST_F(LessonFile, AnUnknownKeyIsKeptReportedAndWrittenBack)
 {
     std::string text = kMinimal;
     text.insert(text.size() - 2, R"(,"Q":1.5)");  // inside "parameters"
@@ -185,7 +192,7 @@ TEST(LessonFile, AnUnknownKeyIsKeptReportedAndWrittenBack)
     EXPECT_EQ(again, d);
 }
 
-TEST(LessonFile, AMissingFileIsRefusedAndAFailedWriteLeavesTheOldFile)
+TEST_F(LessonFile, AMissingFileIsRefusedAndAFailedWriteLeavesTheOldFile)
 {
     Folder folder;
     try {
@@ -211,7 +218,7 @@ TEST(LessonFile, AMissingFileIsRefusedAndAFailedWriteLeavesTheOldFile)
 }
 
 // Opening a lesson is PARAR, typing every box, the mode, NOVA SIMULAÇÃO.
-TEST(LessonFile, ApplyingALessonTypesItsTextsInTheFormatInForce)
+TEST_F(LessonFile, ApplyingALessonTypesItsTextsInTheFormatInForce)
 {
     numberFormat() = NumberFormat{U',', U'.'};
     HeadlessSession session;
@@ -238,7 +245,7 @@ TEST(LessonFile, ApplyingALessonTypesItsTextsInTheFormatInForce)
 
 // The file's kept run is run to its end and kept beside the lesson; a
 // lesson without one clears the kept run.
-TEST(LessonFile, OpeningALessonKeepsItsKeptRunRunToItsEnd)
+TEST_F(LessonFile, OpeningALessonKeepsItsKeptRunRunToItsEnd)
 {
     numberFormat() = NumberFormat{U',', U'.'};
     HeadlessSession session;
@@ -270,7 +277,7 @@ TEST(LessonFile, OpeningALessonKeepsItsKeptRunRunToItsEnd)
 
 // The field sheets a lesson carries come back as they were given, the
 // object's other keys kept; no readings leave no object.
-TEST(LessonFile, TheFieldSheetsRoundTrip)
+TEST_F(LessonFile, TheFieldSheetsRoundTrip)
 {
     LessonDocument document;
     document.lesson = defaultLesson();

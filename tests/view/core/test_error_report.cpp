@@ -74,7 +74,7 @@ TEST(ApplicationTitle, FileNameUpToTheFirstDotCapitalisedOnce)
     };
     const std::array cases{
         Case{"ABC.DEF.EXE", "Abc"},
-        Case{"/usr/local/bin/tarvinel", "tarvinel"},
+        Case{"/usr/local/bin/tarvinel", "Tarvinel"},
         Case{"/opt/Irrig.d/TARVINEL", "Tarvinel"},
         Case{"./SIMULACAO.v2.bin", "Simulacao"},
         Case{"/opt/ÉPOCA-IRRIGAÇÃO", "Época-irrigação"},

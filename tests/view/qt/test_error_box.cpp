@@ -113,7 +113,7 @@ TEST(ReportError, ReleasesTheMouseAndShowsTheReportText)
     EXPECT_EQ(seen->mouseGrabber, nullptr);
     EXPECT_EQ(seen->text, QStringLiteral("'abc' is not a valid floating point value."));
     // The caption is this executable's name, up to any dot.
-    EXPECT_EQ(seen->title, QStringLiteral("test_error_box"));
+    EXPECT_EQ(seen->title, QStringLiteral("Test_error_box"));
     EXPECT_EQ(seen->icon, QMessageBox::Critical);
 }
 
