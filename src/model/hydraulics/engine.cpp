@@ -25,7 +25,7 @@ EventInputs defaultFurrow()
 {
     EventInputs in;
     in.mode = Mode::Furrow;
-    in.Q0 = 1.5;
+    in.Q0 = 2.0;
     in.spacing = 0.75;
     in.S0 = 0.005;
     in.manning = 0.04;
@@ -87,8 +87,9 @@ public:
         : in_(in), sec_{in.mode, in.bottomWidth, in.sideSlope, in.spacing},
           n_(static_cast<std::size_t>(in.resolution.cells)), dx_(in.L / static_cast<double>(n_)), q0_(in.Q0 / 1000),
           invN_(1 / in.manning), cutoff_(cutoffMinutes * 60), h_(n_, 0.0), inf_(n_, 0.0), tau_(n_, 0.0),
-          curve_(n_, 0.0), wetTime_(n_, kNone), recTime_(n_, kNone), started_(n_, 0), hNew_(n_), aStar_(n_),
-          infNew_(n_), tauNew_(n_), curveNew_(n_), lower_(n_), diag_(n_), upper_(n_), rhs_(n_), faces_(n_ + 1)
+          curve_(n_, 0.0), wetTime_(n_, kNone), recTime_(n_, kNone), started_(n_, 0), hNew_(n_), hStart_(n_),
+          trend_(n_, 0.0), trendNew_(n_, 0.0), aStar_(n_), infNew_(n_), tauNew_(n_), curveNew_(n_), lower_(n_),
+          diag_(n_), upper_(n_), rhs_(n_), faces_(n_ + 1)
     {
     }
 
@@ -98,6 +99,10 @@ private:
     [[nodiscard]] Face interiorFace(double hl, double hr) const noexcept;
     [[nodiscard]] Face tailFace() const noexcept;
     [[nodiscard]] double inflowAt(double t) const noexcept;
+    [[nodiscard]] double intakeWidth(double y) const noexcept
+    {
+        return in_.intake == IntakeConvention::Spacing ? in_.spacing : sec_.wettedPerimeter(y);
+    }
     [[nodiscard]] double nextEventAfter(double t, double nextOutput) const noexcept;
     [[nodiscard]] int solve(double dt, double qIn, std::size_t last);
     bool tryStep(double dt, double qIn, int& iterations);
@@ -115,7 +120,8 @@ private:
     std::vector<double> h_, inf_, tau_, curve_, wetTime_,
         recTime_;                         // depth m, infiltrated m2/m, tau s, Z taken mm, instants s
     std::vector<unsigned char> started_;  // the cell has held more than the film
-    std::vector<double> hNew_, aStar_, infNew_, tauNew_, curveNew_, lower_, diag_, upper_, rhs_;
+    std::vector<double> hNew_, hStart_, trend_, trendNew_, aStar_, infNew_, tauNew_, curveNew_, lower_, diag_, upper_,
+        rhs_;
     std::vector<Face> faces_;  // faces_[j] between cells j-1 and j; faces_[n] the tail
     double applied_ = 0, runoff_ = 0, tailFlux_ = 0;
     bool tailArrived_ = false;
@@ -234,40 +240,50 @@ int EventRun::solve(double dt, double qIn, std::size_t last)
 
 bool EventRun::tryStep(double dt, double qIn, int& iterations)
 {
-    const double widthFactor = 1.0 / 1000;
+    // The soil drinks first, from the water at the start of the step: a
+    // point takes what the curve says is due by the end of the step,
+    // Z(tau + dt), less what it has taken so far, as far as its water goes.
     std::size_t last = 0;
     bool any = false;
     for (std::size_t i = 0; i < n_; ++i) {
-        double a = sec_.area(h_[i]);
         infNew_[i] = inf_[i];
-        tauNew_[i] = tau_[i];
         curveNew_[i] = curve_[i];
+        tauNew_[i] = tau_[i];
+        double a = sec_.area(h_[i]);
+        hNew_[i] = h_[i];
         if (started_[i] && a > 0) {
-            const double width = in_.intake == IntakeConvention::Spacing ? in_.spacing : sec_.wettedPerimeter(h_[i]);
-            const double demand =
-                std::max(kostiakovLewis(in_.k, in_.a, in_.TIE, (tau_[i] + dt) / 60) - curve_[i], 0.0) * width *
-                widthFactor;
-            const double take = std::min(demand, a);
-            a -= take;
-            infNew_[i] += take;
-            curveNew_[i] = curve_[i] + take / (width * widthFactor);
             tauNew_[i] += dt;
+            const double width = intakeWidth(h_[i]);
+            const double due = kostiakovLewis(in_.k, in_.a, in_.TIE, tauNew_[i] / 60) - curve_[i];
+            if (due > 0) {
+                const double take = std::min(due * width / 1000, a);
+                infNew_[i] += take;
+                curveNew_[i] += take * 1000 / width;
+                a -= take;
+                hNew_[i] = sec_.depthOfArea(a);
+            }
         }
         aStar_[i] = a;
-        hNew_[i] = a < sec_.area(h_[i]) ? sec_.depthOfArea(a) : h_[i];
-        if (hNew_[i] > kFilmDepth) last = i, any = true;
+        hStart_[i] = hNew_[i];
+        if (started_[i] || hNew_[i] > 0) last = i, any = true;
     }
-    last = any ? std::min(n_ - 1, last + 1) : 0;
+    // Then the flow, on the cells up to two dry ones beyond the furthest
+    // the water has touched: the range seldom has to grow.
+    last = std::min(n_ - 1, any ? last + 3 : 2);
+    // Newton starts from the depths the last step's flow trend leads to.
+    for (std::size_t i = 0; i <= last; ++i) hNew_[i] = std::max(hNew_[i] + trend_[i] * dt, 0.0);
     iterations = 0;
     for (;;) {
         const int used = solve(dt, qIn, last);
         if (used < 0) return false;
         iterations += used;
-        if (last == n_ - 1 || hNew_[last] <= kFilmDepth) return true;
+        if (last == n_ - 1 || hNew_[last] <= kFilmDepth) break;
         std::size_t far = last;
         while (far + 1 < n_ && hNew_[far] > kFilmDepth) ++far;
-        last = far;
+        last = std::min(n_ - 1, far + 2);
     }
+    for (std::size_t i = 0; i < n_; ++i) trendNew_[i] = i <= last ? (hNew_[i] - hStart_[i]) / dt : 0.0;
+    return true;
 }
 
 void EventRun::commit(double t, double dt, double qIn)
@@ -283,15 +299,16 @@ void EventRun::commit(double t, double dt, double qIn)
             recTime_[i] = t + dt * (before - kWetDepth) / (before - after);
         }
         if (!started_[i] && after > kFilmDepth) {
-            // The soil starts drinking when the water passed the film,
-            // within this step: the next step takes what is due since.
+            // The water passed the film within this step: the point has
+            // stood wet since, and the next step takes what is due for it.
             started_[i] = 1;
-            tauNew_[i] = dt * (after - std::max(before, kFilmDepth)) / (after - before);
+            tauNew_[i] = dt * (after - kFilmDepth) / (after - before);
         }
         h_[i] = after;
         inf_[i] = infNew_[i];
         tau_[i] = tauNew_[i];
         curve_[i] = curveNew_[i];
+        trend_[i] = trendNew_[i];
     }
     applied_ += qIn * dt;
     runoff_ += tailFlux_ * dt;

@@ -100,9 +100,9 @@ namespace tarvinel::hydraulics {
 inline constexpr double kFilmDepth = 2e-4;            // m: water below this on a cell does not flow out of it
 inline constexpr double kWetDepth = 1e-3;             // m: depth that marks the front and the recession
 inline constexpr double kSlopeRegularization = 1e-8;  // eps, m/m, in s / sqrt(|s| + eps)
-inline constexpr double kResidualTolerance = 1e-9;    // Newton: each cell's residual below this times Q0
+inline constexpr double kResidualTolerance = 1e-7;    // Newton: each cell's residual below this times Q0
 inline constexpr int kMaxNewtonIterations = 25;
-inline constexpr int kEasyIterations = 4;                // a step that converges within this many grows the next
+inline constexpr int kEasyIterations = 5;                // a step that converges within this many grows the next
 inline constexpr double kStepGrowth = 1.5;               // the factor it grows by
 inline constexpr double kFirstTimeStep = 0.5;            // s
 inline constexpr double kMinTimeStep = 1e-4;             // s
@@ -159,10 +159,12 @@ struct EventInputs {
     Resolution resolution;
 };
 
-// The reference furrow: 1.5 L/s into a trapezoidal furrow (b = 0.1 m,
-// z = 1) at 0.75 m spacing, S0 = 0.005, n = 0.04, on the reference soil
-// (k = 5.5 mm/min^a, a = 0.2, TIE = 0.348 mm/min), L = 300 m, IRN = 25 mm,
-// open tail, cut-off searched.
+// The reference furrow: 2 L/s into a trapezoidal furrow (b = 0.1 m, z = 1)
+// at 0.75 m spacing, S0 = 0.005, n = 0.04, on the reference soil of the
+// lessons (k = 5.5 mm/min^a, a = 0.2, TIE = 0.348 mm/min), L = 300 m,
+// IRN = 25 mm, open tail, cut-off searched. (At 1.5 L/s the steady intake
+// of the whole run, TIE w L = 1.3 L/s, takes nearly all the inflow: the
+// front crawls the last metres and its arrival hangs on a cell's filling.)
 [[nodiscard]] EventInputs defaultFurrow();
 
 struct Volumes {

@@ -2,9 +2,31 @@
 #include "model/hydraulics/section.hpp"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 
 namespace tarvinel::hydraulics {
+
+namespace {
+
+// The cube root of x > 0 to the last bits: a seed from the bits of x (its
+// exponent divided by three, within a few per cent) and three steps of
+// Halley's cubically convergent iteration y <- y (y^3 + 2x) / (2 y^3 + x).
+// The library's cbrt is several times slower, and the Newton iteration of
+// every time step calls this for every wet face.
+double cubeRoot(double x) noexcept
+{
+    const auto bits = std::bit_cast<std::uint64_t>(x);
+    double y = std::bit_cast<double>(bits / 3 + 0x2A9F7893782DA1CEull);
+    for (int i = 0; i < 3; ++i) {
+        const double y3 = y * y * y;
+        y *= (y3 + 2 * x) / (2 * y3 + x);
+    }
+    return y;
+}
+
+}  // namespace
 
 double Section::area(double y) const noexcept
 {
@@ -44,13 +66,13 @@ ConveyanceAndSlope conveyanceWithSlope(const Section& s, double y) noexcept
 {
     if (y <= 0) return {};
     if (s.mode == Mode::Strip) {
-        const double c = std::cbrt(y);
+        const double c = cubeRoot(y);
         const double value = s.width * y * c * c;  // w y^(5/3)
         return {value, 5.0 / 3.0 * value / y};
     }
     const double a = s.area(y);
     const double p = s.wettedPerimeter(y);
-    const double cr = std::cbrt(a / p);
+    const double cr = cubeRoot(a / p);
     const double value = a * cr * cr;  // A R^(2/3)
     const double slope = value * (5.0 / 3.0 * s.topWidth(y) / a - 2.0 / 3.0 * s.perimeterSlope() / p);
     return {value, slope};
