@@ -87,9 +87,9 @@ public:
         : in_(in), sec_{in.mode, in.bottomWidth, in.sideSlope, in.spacing},
           n_(static_cast<std::size_t>(in.resolution.cells)), dx_(in.L / static_cast<double>(n_)), q0_(in.Q0 / 1000),
           invN_(1 / in.manning), cutoff_(cutoffMinutes * 60), h_(n_, 0.0), inf_(n_, 0.0), tau_(n_, 0.0),
-          curve_(n_, 0.0), wetTime_(n_, kNone), recTime_(n_, kNone), started_(n_, 0), hNew_(n_), hStart_(n_),
-          trend_(n_, 0.0), trendNew_(n_, 0.0), aStar_(n_), infNew_(n_), tauNew_(n_), curveNew_(n_), lower_(n_),
-          diag_(n_), upper_(n_), rhs_(n_), faces_(n_ + 1)
+          curve_(n_, 0.0), wetTime_(n_, kNone), recTime_(n_, kNone), started_(n_, 0), hNew_(n_), residual_(n_),
+          hStart_(n_), trend_(n_, 0.0), trendNew_(n_, 0.0), aStar_(n_), infNew_(n_), tauNew_(n_), curveNew_(n_),
+          lower_(n_), diag_(n_), upper_(n_), rhs_(n_), faces_(n_ + 1)
     {
     }
 
@@ -120,8 +120,8 @@ private:
     std::vector<double> h_, inf_, tau_, curve_, wetTime_,
         recTime_;                         // depth m, infiltrated m2/m, tau s, Z taken mm, instants s
     std::vector<unsigned char> started_;  // the cell has held more than the film
-    std::vector<double> hNew_, hStart_, trend_, trendNew_, aStar_, infNew_, tauNew_, curveNew_, lower_, diag_, upper_,
-        rhs_;
+    std::vector<double> hNew_, residual_, hStart_, trend_, trendNew_, aStar_, infNew_, tauNew_, curveNew_, lower_,
+        diag_, upper_, rhs_;
     std::vector<Face> faces_;  // faces_[j] between cells j-1 and j; faces_[n] the tail
     double applied_ = 0, runoff_ = 0, tailFlux_ = 0;
     bool tailArrived_ = false;
@@ -222,6 +222,7 @@ int EventRun::solve(double dt, double qIn, std::size_t last)
                 std::max(sec_.topWidth(hi), kMinJacobianWidth) * storage + faces_[i + 1].dLeft - faces_[i].dRight;
             lower_[i] = -faces_[i].dLeft;
             upper_[i] = faces_[i + 1].dRight;
+            residual_[i] = rhs_[i];
             worst = std::max(worst, std::abs(rhs_[i]));
         }
         if (m == n_) lower_[n_ - 1] += faces_[n_].dRight;
@@ -233,7 +234,15 @@ int EventRun::solve(double dt, double qIn, std::size_t last)
         }
         if (iteration == kMaxNewtonIterations) break;
         if (!solveTridiagonal(lower_.data(), diag_.data(), upper_.data(), rhs_.data(), m)) return -1;
-        for (std::size_t i = 0; i < m; ++i) hNew_[i] = std::max(hNew_[i] - rhs_[i], 0.0);
+        // A cell rises no higher than if all its lack of water went into
+        // its own storage: where the top width vanishes (a dry V) the
+        // linearised storage would throw the depth far too high.
+        for (std::size_t i = 0; i < m; ++i) {
+            double h = std::max(hNew_[i] - rhs_[i], 0.0);
+            if (h > hNew_[i] && residual_[i] < 0)
+                h = std::min(h, sec_.depthOfArea(sec_.area(hNew_[i]) - residual_[i] / storage));
+            hNew_[i] = h;
+        }
     }
     return -1;
 }
