@@ -449,7 +449,8 @@ EventResult EventRun::run()
         const double nextOutput = static_cast<double>(outputs) * interval;
         const double target = nextEventAfter(t, nextOutput);
         const bool lands = target - t <= dt * 1.01;
-        const double step = lands ? target - t : dt;
+        // Two even steps rather than a full one and a sliver before an event.
+        const double step = lands ? target - t : (target - t < 2 * dt ? 0.5 * (target - t) : dt);
         const double qIn = inflowAt(t + 0.5 * step);
         int iterations = 0;
         if (!tryStep(step, qIn, iterations)) {

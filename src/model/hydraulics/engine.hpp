@@ -133,7 +133,7 @@ struct Surge {
 
 struct Resolution {
     int cells = 150;            // N
-    double maxTimeStep = 30;    // s
+    double maxTimeStep = 60;    // s
     double outputInterval = 1;  // min, between snapshots and hydrograph points
     double stationSpacing = 1;  // m, about: the stations divide L evenly
 };
