@@ -45,32 +45,50 @@
 // draining), the normal flow of the last cell's depth K(y - yFilm) sqrt(S0)
 // on a slope, or on a level bed (S0 = 0, where normal flow does not exist)
 // the flow that the water surface slope of the last interior face drives,
-// the surface carried on to the edge. A* is the area at the start of the
-// step less the step's infiltration, taken first (operator splitting) as
-// Z(tau + dt) - Z(tau) from the integrated curve (never the singular rate
-// at tau = 0) and capped at the water the cell holds, so no depth goes
-// negative and no water is made or lost. Only the cells up to one beyond
-// the last cell holding more than the film enter the system; when that cell
-// passes the film within the step the range grows and the step is solved
-// again, so the front may cross several cells in one step.
+// the surface carried on to the edge (a choice: critical depth at a brink
+// would let a level run drain faster).
+//
+// Infiltration is split from the flow: the soil drinks first, from the
+// water at the start of the step, then the flow is solved from what is
+// left, A*. A point takes what the integrated curve says is due by the end
+// of the step, Z(tau + dt), less what it has taken so far (so never the
+// singular rate at tau = 0), capped at the water its cell holds: no depth
+// goes negative, no water is made or lost, and what a point could not take
+// for want of water it takes later if water comes. tau counts the time the
+// cell held water, from the instant (interpolated within the step) its
+// depth first passed the film.
+//
+// Only the cells up to two beyond the furthest one the water has touched
+// enter the Newton system; when the last of them passes the film within
+// the step, the range grows and the step is solved again, so the front may
+// cross several cells in one step. Newton starts from the depths the last
+// step's flow trend leads to; a cell's rise in one iteration is held to
+// what it would be if its whole lack of water went into its own storage
+// (where a dry V's top width vanishes the linearised storage would throw it
+// far too high), and no depth goes below zero.
 //
 // Time steps. dt starts at kFirstTimeStep, grows by kStepGrowth after an
 // easy step (at most kEasyIterations iterations) up to the resolution's
-// maxTimeStep, and is halved when Newton does not converge within
-// kMaxNewtonIterations or a pivot fails; below kMinTimeStep the event stops
-// with "um passo não convergiu". Steps end exactly on the cut-off, the
-// cutback, every surge switch and every output time.
+// maxTimeStep (60 s by default: halving it with the cells moves the tail
+// arrival of the reference furrow by 0.4 %), and is halved when Newton does
+// not converge within kMaxNewtonIterations or a pivot fails; below
+// kMinTimeStep the event stops with "um passo não convergiu". Steps end
+// exactly on the cut-off, the cutback, every surge switch and every output
+// time (two even steps rather than a full one and a sliver before each).
 //
-// Newton converges when every cell's residual is below
-// kResidualTolerance Q0 (m3/s): the water a step leaves unaccounted is at
-// most that times dt per cell, so the balance holds to far better than
-// 0.1 %.
+// Newton converges when every cell's residual is below kResidualTolerance
+// Q0 (m3/s). The water a step leaves unaccounted is the sum of the
+// residuals times dt, so over the event the balance is out by at most
+// N kResidualTolerance Q0 times the event's duration: 1.5e-5 of the water
+// applied for 150 cells and an event as long again as the inflow, far
+// inside the 0.1 % asked of it.
 //
 // Front and recession. A point is reached (advance) when its cell's depth
 // first rises above kWetDepth, and water has gone from it (recession) when
 // its depth last falls below kWetDepth; both instants are interpolated
 // linearly within the step. The tail arrival is the arrival at the last
-// cell (within dx/2 of the tail). The station values (every
+// cell (within dx/2 of the tail). The opportunity time of a station is
+// tau of its cell, the recession that of its cell. The station values (every
 // stationSpacing m, always 0 and L) interpolate the cell centres; the
 // advance at x = 0 is 0.
 //
@@ -84,7 +102,8 @@
 //
 // Everything is plain double arithmetic; the event is a pure function of
 // its inputs (no globals, safe to run on several threads); the arrays of a
-// run are allocated once at its start. What cannot be computed comes back
+// run are allocated once at its start, and a step allocates nothing (the
+// frames, reserved for twice the cut-off, are appended between steps). What cannot be computed comes back
 // as ok = false with the reason in Portuguese.
 #pragma once
 

@@ -196,7 +196,10 @@ TEST(Engine, ABlockedTailStoresWhatAnOpenTailLoses)
     ASSERT_TRUE(o.ok && b.ok);
     EXPECT_GT(o.volumes.runoff, 0.05 * o.volumes.applied);
     EXPECT_EQ(b.volumes.runoff, 0);
-    EXPECT_GT(b.volumes.infiltrated + b.volumes.surface, o.volumes.infiltrated + 0.9 * o.volumes.runoff);
+    // The water held back soaks in: more in all, and most at the tail, where it ponds.
+    EXPECT_GT(b.volumes.infiltrated, o.volumes.infiltrated + 0.5 * o.volumes.runoff);
+    EXPECT_GT(b.infiltrated.back(), o.infiltrated.back());
+    EXPECT_NEAR(b.infiltrated.front(), o.infiltrated.front(), 0.02 * o.infiltrated.front());
     for (const HydrographPoint& p : b.outflow) EXPECT_EQ(p.flow, 0);
 }
 
