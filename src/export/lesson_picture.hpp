@@ -44,7 +44,9 @@ struct PicturePlaces {
 // next, so that the frames of a recording cost the drawing alone.
 class LessonPicture {
 public:
-    explicit LessonPicture(const PicturePlaces& places) : places_(places) {}
+    // The chart is painted with its depth range widened to the whole
+    // profile, as the window paints it until the user zooms.
+    explicit LessonPicture(const PicturePlaces& places) : places_(places) { chart_.setFitDepth(true); }
 
     [[nodiscard]] const PicturePlaces& places() const noexcept { return places_; }
     // The picture's size: the area's.

@@ -104,11 +104,9 @@ std::array<PixelRect, 2 * kMarkerRadius> markerDisc(PixelPoint centre) noexcept
     return rows;
 }
 
-void ChartLayout::labelAxis(AxisGeometry& axis, const Axis& source, const AxisMapping& map, int lengthPx,
+void ChartLayout::labelAxis(AxisGeometry& axis, double minimum, double maximum, const AxisMapping& map, int lengthPx,
                             int largestLabelPx, const TextMetrics& metrics)
 {
-    const double minimum = source.Minimum();
-    const double maximum = source.Maximum();
     axis.step = labelStep(maximum - minimum, labelsThatFit(lengthPx, largestLabelPx));
     axis.labels.clear();
     const double step = axis.step;
@@ -182,6 +180,29 @@ void ChartLayout::layoutLegend(const Chart& chart, const TextMetrics& metrics)
     frame_.legendBox = PixelRect{kLegendLeft, kLegendTop, x + kLegendPadding - kLegendLeft, h + 2 * kLegendPadding};
 }
 
+double paintedMinimum(const Chart& chart, bool fitDepth, int labelsFit) noexcept
+{
+    const double minimum = chart.LeftAxis.Minimum();
+    const double maximum = chart.LeftAxis.Maximum();
+    if (!fitDepth || !(maximum >= minimum)) return minimum;
+    const double left = chart.BottomAxis.Minimum();
+    const double right = chart.BottomAxis.Maximum();
+    double deepest = minimum;
+    for (const Series* s : chart.series()) {
+        for (const ChartPoint& p : s->points()) {
+            if (p.x >= left && p.x <= right && std::isfinite(p.y) && p.y < deepest) deepest = p.y;
+        }
+    }
+    if (!(deepest < minimum)) return minimum;
+    double step = labelStep(maximum - deepest, labelsFit);
+    if (!std::isfinite(step) || !(step > 0)) return deepest;
+    // Widened to a multiple of the step, the range may take a larger step
+    // of its own: the bottom is then a multiple of that one.
+    const double wider = labelStep(maximum - std::floor(deepest / step) * step, labelsFit);
+    if (std::isfinite(wider) && wider > step) step = wider;
+    return std::floor(deepest / step) * step;
+}
+
 void ChartLayout::updateFrame(const Chart& chart, int width, int height, const TextMetrics& metrics)
 {
     ChartFrame& f = frame_;
@@ -192,8 +213,9 @@ void ChartLayout::updateFrame(const Chart& chart, int width, int height, const T
     // The plot's height does not depend on the room at the left, so the
     // vertical axis is labelled first and its widest label sets that room.
     f.plot = plotRect(width, height, 0, bottomRoom);
-    f.y = AxisMapping(chart.LeftAxis.Minimum(), chart.LeftAxis.Maximum(), f.plot.bottom(), f.plot.height, true);
-    labelAxis(f.leftAxis, chart.LeftAxis, f.y, f.plot.height, kTextHeight, metrics);
+    const double bottom = paintedMinimum(chart, fitDepth_, labelsThatFit(f.plot.height, kTextHeight));
+    f.y = AxisMapping(bottom, chart.LeftAxis.Maximum(), f.plot.bottom(), f.plot.height, true);
+    labelAxis(f.leftAxis, bottom, chart.LeftAxis.Maximum(), f.y, f.plot.height, kTextHeight, metrics);
     int widest = 0;
     for (const AxisLabel& l : f.leftAxis.labels) widest = std::max(widest, l.box.width);
 
@@ -209,7 +231,8 @@ void ChartLayout::updateFrame(const Chart& chart, int width, int height, const T
     // whole numbers.
     const int largest = std::max(metrics.textWidth(formatAxisLabel(chart.BottomAxis.Minimum())),
                                  metrics.textWidth(formatAxisLabel(chart.BottomAxis.Maximum())));
-    labelAxis(f.bottomAxis, chart.BottomAxis, f.x, f.plot.width, largest, metrics);
+    labelAxis(f.bottomAxis, chart.BottomAxis.Minimum(), chart.BottomAxis.Maximum(), f.x, f.plot.width, largest,
+              metrics);
     placeAxis(f.bottomAxis, true);
 
     f.bars = barWidth(f.plot.width, barSlots(chart));

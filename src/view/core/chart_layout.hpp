@@ -81,6 +81,19 @@ struct AxisGeometry {
     std::vector<PixelRect> minorTicks;
 };
 
+// --- The painted depth range ------------------------------------------------
+
+// The lower end of the vertical range the chart is painted with. The
+// chart's own axis keeps its range (twice the required depth below the
+// surface); a profile that goes deeper, as at the head of a generous
+// inflow, would leave the plot and vanish. When `fitDepth` is on and a
+// point of a series, within the horizontal axis's range, lies below the
+// axis's Minimum, the painted range reaches down to the next multiple of
+// the label step below the deepest such point, the step being the one the
+// widened range is labelled with (`labelsFit` labels on the axis). Otherwise,
+// and when the points leave nothing to widen, the axis's Minimum.
+[[nodiscard]] double paintedMinimum(const Chart& chart, bool fitDepth, int labelsFit) noexcept;
+
 // --- Bars ------------------------------------------------------------------
 
 // The shared width of the bars. `slotCount` is N: the larger of the bar
@@ -148,19 +161,24 @@ public:
     void updateFrame(const Chart& chart, int width, int height, const TextMetrics& metrics);
     // The frame and every series.
     void update(const Chart& chart, int width, int height, const TextMetrics& metrics);
+    // Whether the depth range widens to show the whole profile (see
+    // paintedMinimum); off by default, the chart exactly as its axes say.
+    void setFitDepth(bool fit) noexcept { fitDepth_ = fit; }
+    [[nodiscard]] bool fitDepth() const noexcept { return fitDepth_; }
 
     [[nodiscard]] const ChartFrame& frame() const noexcept { return frame_; }
     [[nodiscard]] std::span<const SeriesGeometry> series() const noexcept { return series_; }
 
 private:
-    void labelAxis(AxisGeometry& axis, const Axis& source, const AxisMapping& map, int lengthPx, int largestLabelPx,
-                   const TextMetrics& metrics);
+    void labelAxis(AxisGeometry& axis, double minimum, double maximum, const AxisMapping& map, int lengthPx,
+                   int largestLabelPx, const TextMetrics& metrics);
     void placeAxis(AxisGeometry& axis, bool horizontal);
     void layoutLegend(const Chart& chart, const TextMetrics& metrics);
 
     ChartFrame frame_;
     std::vector<SeriesGeometry> series_;
     BarReducer barReducer_;
+    bool fitDepth_ = false;
 };
 
 }  // namespace tarvinel

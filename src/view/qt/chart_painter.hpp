@@ -37,6 +37,9 @@ public:
     // larger than a pixel of its device (a widget that scales its picture
     // up), where the device has no pixel ratio that says so. Off by default.
     void setLayoutScaled(bool scaled) noexcept { layoutScaled_ = scaled; }
+    // Whether the depth range widens to show the whole profile
+    // (paintedMinimum of chart_layout.hpp). Off by default.
+    void setFitDepth(bool fit) noexcept { layout_.setFitDepth(fit); }
     // The layout of the last paint.
     [[nodiscard]] const ChartLayout& layout() const noexcept { return layout_; }
     // The kept run's geometry of the last paint that had one.

@@ -33,6 +33,7 @@ const ChartFrame& ChartWidget::currentFrame()
     if (paintedFontCurrent_ && !chart_.needsRepaint() && painted.width == layout.width() &&
         painted.height == layout.height())
         return painted;
+    mouseLayout_.setFitDepth(fitsDepth());
     mouseLayout_.updateFrame(chart_, layout.width(), layout.height(), QtTextMetrics(font()));
     return mouseLayout_.frame();
 }
@@ -61,6 +62,7 @@ void ChartWidget::paintEvent(QPaintEvent*)
     QPainter p(this);
     scalePainter(p);
     painter_.setLayoutScaled(isScaled());
+    painter_.setFitDepth(fitsDepth());
     painter_.paint(p, chart_, layoutSize(), reference_ ? &*reference_ : nullptr);
     paintedFontCurrent_ = p.font() == font();
     if (drag_ == Drag::Zoom) {

@@ -43,6 +43,10 @@ public:
     [[nodiscard]] const ChartFrame& currentFrame();
     // Whether a zoom or scroll is in force that a left drag to the left undoes.
     [[nodiscard]] bool isZoomed() const noexcept { return saved_.has_value(); }
+    // Whether the painted depth range widens to show the whole profile: as
+    // long as the user has not zoomed or scrolled, whose ranges are taken as
+    // they are.
+    [[nodiscard]] bool fitsDepth() const noexcept { return !isZoomed(); }
 
     // Draws a kept run's depth profile over the chart, or none. The points
     // it names must stay as they are until the next call.

@@ -376,5 +376,63 @@ TEST(Marker, IsADiscSixteenPixelsAcrossAndSixteenHigh)
     EXPECT_EQ(right, 108);
 }
 
+// --- The painted depth range -----------------------------------------------
+
+// A furrow of 300 m with the required depth of 25 mm: the axis reaches 50 mm
+// below the surface, and a generous inflow puts 84 mm at the head.
+TEST(PaintedDepth, ReachesTheNextStepBelowTheDeepestPoint)
+{
+    struct Case {
+        const char* name;
+        bool fit;
+        std::vector<ChartPoint> profile;
+        int labelsFit;
+        double minimum;
+    };
+    const std::array cases{
+        // 89 mm of range at 10 labels: a step of 10, so -90.
+        Case{"deeper than the axis", true, {{0, -84}, {150, -40}, {300, -20}}, 10, -90},
+        // At 4 labels the step is 20 for 89 mm, but the 104 mm down to -100
+        // take a step of 50: -100 is a multiple of both.
+        Case{"a coarse step", true, {{0, -84}, {300, -20}}, 4, -100},
+        Case{"inside the axis", true, {{0, -40}, {300, -20}}, 10, -50},
+        Case{"not fitted", false, {{0, -84}, {300, -20}}, 10, -50},
+        // A point beyond the horizontal axis's range is not shown, and does
+        // not widen the range.
+        Case{"beyond the run", true, {{0, -84}, {400, -500}}, 10, -90},
+        Case{"not a number", true, {{0, std::nan("")}, {300, -60}}, 10, -60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Chart chart;
+        chart.BottomAxis.setRange(0, 300);
+        chart.LeftAxis.setRange(-50, 5);
+        for (const ChartPoint& p : c.profile) chart.Series2.AddXY(p.x, p.y);
+        EXPECT_EQ(paintedMinimum(chart, c.fit, c.labelsFit), c.minimum);
+        EXPECT_EQ(chart.LeftAxis.Minimum(), -50) << "the chart's own axis is left as it is";
+    }
+}
+
+TEST(PaintedDepth, TheWidenedRangeIsMappedAndTicked)
+{
+    Chart chart;
+    chart.BottomAxis.setRange(0, 300);
+    chart.LeftAxis.setRange(-50, 5);
+    chart.Series2.AddXY(0, -84);
+    chart.Series2.AddXY(300, -20);
+    ChartLayout layout;
+    layout.setFitDepth(true);
+    layout.update(chart, 951, 390, FixedMetrics{});
+    const ChartFrame& f = layout.frame();
+    const double bottom = f.y.value(f.plot.bottom());
+    EXPECT_LE(bottom, -84);
+    EXPECT_GT(bottom, -84 - f.leftAxis.step) << "no deeper than the next step";
+    ASSERT_FALSE(f.leftAxis.labels.empty());
+    EXPECT_DOUBLE_EQ(f.leftAxis.labels.front().value, bottom) << "the bottom of the plot is labelled";
+    const int headRow = f.y.pixel(-84);
+    EXPECT_GE(headRow, f.plot.top);
+    EXPECT_LE(headRow, f.plot.bottom());
+}
+
 }  // namespace
 }  // namespace tarvinel
