@@ -472,13 +472,25 @@ void MainWindow::create()
 
 void MainWindow::runTick()
 {
-    guarded(
+    // A tick moves the clock on before it reads the length and the curves.
+    // When it then fails at what the user is typing, its report is held
+    // back until the typing pauses (failed()), and the run waits with it:
+    // the clock and its box are put back where they stood, so that the run
+    // goes on from there once the text reads again, and the advance the
+    // class was watching is not skipped.
+    const double clock = core_.state.Clock;
+    const std::string shownClock = text(kBoxTempo);
+    const bool ran = guarded(
         [this] {
             session_.Timer1Timer();
             evaluation_->show();
             inflow_->show();
         },
         Origin::Timer);
+    if (!ran && holdBack_->holding()) {
+        core_.state.Clock = clock;
+        setText(kBoxTempo, shownClock);
+    }
 }
 
 std::string MainWindow::text(EditBox box) const { return edits_[static_cast<std::size_t>(box)]->text().toStdString(); }

@@ -69,10 +69,10 @@ TEST_F(RefusedText, RetypingTheLengthDuringARunLosesNoKeystrokeAndOpensNoBox)
     key(length, Qt::Key_Backspace);
     const double clock = core.state.Clock;
     key(length, Qt::Key_Backspace);
-    // Empty: the tick fails at the box, after the clock has moved on, and
-    // the box is marked.
+    // Empty: the tick fails at the box and the box is marked; the run waits
+    // where it stood while the user types.
     EXPECT_EQ(length->text(), "");
-    EXPECT_GT(core.state.Clock, clock);
+    EXPECT_EQ(core.state.Clock, clock);
     EXPECT_TRUE(tinted(length));
     EXPECT_EQ(length->toolTip().toStdString(), "'' is not a valid floating point value.");
     type(length, "250");
@@ -330,14 +330,41 @@ TEST_F(RefusedText, TheHeldReportComesWhileTheTimerKeepsTicking)
     since.start();
     QTest::keyClicks(length, "-3");
     window.timer().start();
-    const double clock = core.state.Clock;
     EXPECT_TRUE(QTest::qWaitFor([this] { return !reports.empty(); }, 5000));
     const qint64 waited = since.elapsed();
     window.timer().stop();
     ASSERT_EQ(reports.size(), 1U);
     EXPECT_EQ(reports[0], "Axis Maximum Value must be >= Minimum");
-    EXPECT_GE(waited, 200);              // not before the pause
-    EXPECT_GT(core.state.Clock, clock);  // the ticks ran and failed meanwhile
+    EXPECT_GE(waited, 200);  // not before the pause
+}
+
+// Typing "-300" over the length during a run: every text on the way is
+// refused, by the reading ("-") or by the chart ("-3", "-30", "-300"), and
+// the run waits at the minute it stood at; once the length reads again the
+// run goes on from there, one tick at a time.
+TEST_F(RefusedText, TheRunWaitsWhileAReportIsHeldAndGoesOnFromWhereItStood)
+{
+    for (int i = 0; i < 12; ++i) tick();
+    const double clock = core.state.Clock;
+    const std::string minute = window.text(kBoxTempo);
+    QLineEdit* length = edit("Edit2");
+    length->setFocus();
+    length->selectAll();
+    type(length, "-300");
+    for (int i = 0; i < 5; ++i) tick();
+    EXPECT_EQ(core.state.Clock, clock);
+    EXPECT_EQ(window.text(kBoxTempo), minute);
+    EXPECT_TRUE(reports.empty()) << "the report waits for the pause";
+    // Put right: the first tick runs on from where the run stood.
+    length->selectAll();
+    type(length, "300");
+    const double afterOneTick = core.state.Clock;
+    EXPECT_EQ(core.state.L, 300);
+    tick();
+    EXPECT_GT(core.state.Clock, afterOneTick);
+    EXPECT_LT(core.state.Clock - clock, 5 * (core.state.Clock - afterOneTick)) << "no minutes skipped";
+    QTest::qWait(300);
+    EXPECT_TRUE(reports.empty());
 }
 
 // The window hands the Portuguese hint to its reporter with the error, and
