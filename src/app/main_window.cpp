@@ -440,9 +440,11 @@ void MainWindow::wireEvents()
     // A mode button's handler runs when it becomes checked, by the user or from code.
     connect(radioButton1_, &QRadioButton::toggled, this, [this](bool checked) {
         if (checked) guarded([this] { session_.RadioButton1Click(); });
+        chart1_->setIrrigation(core_.state.IrrigationMode);
     });
     connect(radioButton2_, &QRadioButton::toggled, this, [this](bool checked) {
         if (checked) guarded([this] { session_.RadioButton2Click(); });
+        chart1_->setIrrigation(core_.state.IrrigationMode);
     });
     connect(edits_[static_cast<std::size_t>(EditBox::Edit3)], &QLineEdit::textChanged, this,
             [this] { guarded([this] { session_.Edit3Change(); }); });

@@ -22,6 +22,7 @@ void LessonPicture::paintChart(QPainter& painter, const LessonSource& source)
     const KeptRun* kept = source.evaluation.kept();
     const std::optional<ChartReference> reference =
         kept != nullptr ? std::optional(chartReference(*kept)) : std::nullopt;
+    chart_.setIrrigation(source.state.IrrigationMode);
     chart_.paint(painter, source.chart, places_.chart.size(), reference ? &*reference : nullptr);
 }
 

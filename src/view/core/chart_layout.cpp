@@ -173,8 +173,9 @@ void ChartLayout::layoutLegend(const Chart& chart, const TextMetrics& metrics)
         LegendEntry& e = frame_.legend.emplace_back();
         e.series = all[i];
         e.look = &seriesLook(i);
+        e.title = legendTitle(i, irrigation_);
         e.symbol = PixelRect{x, y, kLegendSymbolWidth, h};
-        e.text = PixelRect{e.symbol.right() + kLegendSymbolGap, y, metrics.textWidth(e.look->title), h};
+        e.text = PixelRect{e.symbol.right() + kLegendSymbolGap, y, metrics.textWidth(e.title), h};
         x = e.text.right();
     }
     frame_.legendBox = PixelRect{kLegendLeft, kLegendTop, x + kLegendPadding - kLegendLeft, h + 2 * kLegendPadding};
@@ -223,6 +224,13 @@ void ChartLayout::updateFrame(const Chart& chart, int width, int height, const T
     f.clip = seriesClip(f.plot);
     f.x = AxisMapping(chart.BottomAxis.Minimum(), chart.BottomAxis.Maximum(), f.plot.left, f.plot.width, false);
     f.axisRow = horizontalAxisRow(f.plot, chart.BottomAxis.PositionPercent());
+    if (bottom != chart.LeftAxis.Minimum()) {
+        // A widened range keeps the horizontal axis at the depth it stands
+        // at on the chart's own range: the ground line.
+        const double minimum = chart.LeftAxis.Minimum();
+        const double ground = minimum + chart.BottomAxis.PositionPercent() / 100 * (chart.LeftAxis.Maximum() - minimum);
+        f.axisRow = f.y.pixel(ground);
+    }
     f.axisColumn = verticalAxisColumn(f.plot, chart.LeftAxis.PositionPercent());
     placeAxis(f.leftAxis, false);
 
@@ -237,6 +245,12 @@ void ChartLayout::updateFrame(const Chart& chart, int width, int height, const T
 
     f.bars = barWidth(f.plot.width, barSlots(chart));
     layoutLegend(chart, metrics);
+
+    f.depthTitle =
+        PixelRect{f.axisColumn + 2 * kMarkerRadius + kLabelGap, 1, metrics.textWidth(kDepthAxisTitle), kTextHeight};
+    const int distanceWidth = metrics.textWidth(kDistanceAxisTitle);
+    f.distanceTitle = PixelRect{f.plot.left + (f.plot.width - distanceWidth) / 2, height - kTextHeight - 1,
+                                distanceWidth, kTextHeight};
 }
 
 void ChartLayout::update(const Chart& chart, int width, int height, const TextMetrics& metrics)

@@ -131,6 +131,7 @@ struct SeriesGeometry {
 struct LegendEntry {
     const Series* series = nullptr;
     const SeriesLook* look = nullptr;
+    std::string_view title;  // in the run's mode (legendTitle)
     PixelRect symbol;
     PixelRect text;
 };
@@ -150,6 +151,12 @@ struct ChartFrame {
     BarWidth bars;
     PixelRect legendBox;
     std::vector<LegendEntry> legend;
+    // The axes' titles (kDepthAxisTitle, kDistanceAxisTitle): the depth's
+    // in the top margin, right of the vertical axis and of the inflow
+    // marker's reach; the distance's in the bottom margin, centred on the
+    // plot's columns.
+    PixelRect depthTitle;
+    PixelRect distanceTitle;
 };
 
 // The layout of one chart, recomputed before every paint. It keeps its
@@ -164,6 +171,8 @@ public:
     // Whether the depth range widens to show the whole profile (see
     // paintedMinimum); off by default, the chart exactly as its axes say.
     void setFitDepth(bool fit) noexcept { fitDepth_ = fit; }
+    // The run's mode, which names the water on the surface in the legend.
+    void setIrrigation(Irrigation mode) noexcept { irrigation_ = mode; }
     [[nodiscard]] bool fitDepth() const noexcept { return fitDepth_; }
 
     [[nodiscard]] const ChartFrame& frame() const noexcept { return frame_; }
@@ -179,6 +188,7 @@ private:
     std::vector<SeriesGeometry> series_;
     BarReducer barReducer_;
     bool fitDepth_ = false;
+    Irrigation irrigation_ = Irrigation::Furrow;
 };
 
 }  // namespace tarvinel

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "model/parameters/sim_state.hpp"
 #include "model/run/chart.hpp"
 
 namespace tarvinel {
@@ -43,6 +44,20 @@ inline constexpr std::array<SeriesLook, 4> kSeriesLooks{{
 
 // The look of the series at `index` of Chart::series().
 [[nodiscard]] constexpr const SeriesLook& seriesLook(std::size_t index) noexcept { return kSeriesLooks.at(index); }
+
+// The legend's title of a series in the run's mode: the water on the
+// surface stands in the furrow, or on the border strip.
+[[nodiscard]] constexpr std::string_view legendTitle(std::size_t index, Irrigation mode) noexcept
+{
+    if (index == 0 && mode == Irrigation::Border) return "água na faixa";
+    return seriesLook(index).title;
+}
+
+// The titles of the chart's axes: the depth above and below the ground
+// line, at the top left of the chart; the distance down the run, centred
+// below the plot.
+inline constexpr std::string_view kDepthAxisTitle = "lâmina (mm)";
+inline constexpr std::string_view kDistanceAxisTitle = "distância (m)";
 
 }  // namespace tarvinel
 

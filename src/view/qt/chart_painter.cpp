@@ -71,7 +71,7 @@ void drawLegend(QPainter& p, const ChartFrame& f, const ReferenceGeometry* refer
             break;
         }
         p.setPen(Qt::black);
-        p.drawText(toQRect(e.text), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, toQString(s.title));
+        p.drawText(toQRect(e.text), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, toQString(e.title));
     }
     if (reference != nullptr) {
         const QRect sym = toQRect(reference->symbol);
@@ -104,6 +104,10 @@ void ChartPainter::paint(QPainter& p, const Chart& chart, QSize size, const Char
     drawLegend(p, f, reference != nullptr ? &reference_ : nullptr);
     drawAxis(p, f.bottomAxis);
     drawAxis(p, f.leftAxis);
+    p.setPen(Qt::black);
+    p.drawText(toQRect(f.depthTitle), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, toQString(kDepthAxisTitle));
+    p.drawText(toQRect(f.distanceTitle), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
+               toQString(kDistanceAxisTitle));
 
     p.setClipRect(toQRect(f.clip), p.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
     for (const SeriesGeometry& g : layout_.series()) {

@@ -40,6 +40,8 @@ public:
     // Whether the depth range widens to show the whole profile
     // (paintedMinimum of chart_layout.hpp). Off by default.
     void setFitDepth(bool fit) noexcept { layout_.setFitDepth(fit); }
+    // The run's mode, which names the water on the surface in the legend.
+    void setIrrigation(Irrigation mode) noexcept { layout_.setIrrigation(mode); }
     // The layout of the last paint.
     [[nodiscard]] const ChartLayout& layout() const noexcept { return layout_; }
     // The kept run's geometry of the last paint that had one.

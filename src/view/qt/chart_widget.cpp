@@ -24,6 +24,13 @@ ChartWidget::ChartWidget(Chart& chart, QWidget* parent) : LayoutScaledWidget(par
 
 ChartWidget::~ChartWidget() { chart_.setRepaintListener(nullptr); }
 
+void ChartWidget::setIrrigation(Irrigation mode)
+{
+    if (irrigation_ == mode) return;
+    irrigation_ = mode;
+    update();
+}
+
 const ChartFrame& ChartWidget::currentFrame()
 {
     // Every change of the chart marks it for repainting until the next
@@ -34,6 +41,7 @@ const ChartFrame& ChartWidget::currentFrame()
         painted.height == layout.height())
         return painted;
     mouseLayout_.setFitDepth(fitsDepth());
+    mouseLayout_.setIrrigation(irrigation_);
     mouseLayout_.updateFrame(chart_, layout.width(), layout.height(), QtTextMetrics(font()));
     return mouseLayout_.frame();
 }
@@ -63,6 +71,7 @@ void ChartWidget::paintEvent(QPaintEvent*)
     scalePainter(p);
     painter_.setLayoutScaled(isScaled());
     painter_.setFitDepth(fitsDepth());
+    painter_.setIrrigation(irrigation_);
     painter_.paint(p, chart_, layoutSize(), reference_ ? &*reference_ : nullptr);
     paintedFontCurrent_ = p.font() == font();
     if (drag_ == Drag::Zoom) {

@@ -51,6 +51,8 @@ public:
     // Draws a kept run's depth profile over the chart, or none. The points
     // it names must stay as they are until the next call.
     void setReference(std::optional<ChartReference> reference);
+    // The run's mode, which names the water on the surface in the legend.
+    void setIrrigation(Irrigation mode);
     // The kept run drawn over the chart, or none.
     [[nodiscard]] const ChartReference* reference() const noexcept { return reference_ ? &*reference_ : nullptr; }
     // The layout of the last paint.
@@ -100,6 +102,7 @@ private:
     bool dragMoved_ = false;  // the mouse has moved since the button went down
     // The axis ranges before the first zoom or scroll since the last undo.
     std::optional<Ranges> saved_;
+    Irrigation irrigation_ = Irrigation::Furrow;
 };
 
 }  // namespace tarvinel

@@ -429,6 +429,11 @@ TEST(PaintedDepth, TheWidenedRangeIsMappedAndTicked)
     EXPECT_GT(bottom, -84 - f.leftAxis.step) << "no deeper than the next step";
     ASSERT_FALSE(f.leftAxis.labels.empty());
     EXPECT_DOUBLE_EQ(f.leftAxis.labels.front().value, bottom) << "the bottom of the plot is labelled";
+    // The horizontal axis stays on the ground line, where the chart's own
+    // range puts it: 50 / 55 of the height up from -50 mm is 0 mm.
+    chart.BottomAxis.setPositionPercent(100.0 * 50 / 55);
+    layout.update(chart, 951, 390, FixedMetrics{});
+    EXPECT_EQ(layout.frame().axisRow, f.y.pixel(0));
     const int headRow = f.y.pixel(-84);
     EXPECT_GE(headRow, f.plot.top);
     EXPECT_LE(headRow, f.plot.bottom());
