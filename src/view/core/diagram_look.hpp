@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "model/run/chart.hpp"
+#include "view/core/chart_look.hpp"  // Rgb
 
 namespace tarvinel::diagram_look {
 
@@ -24,7 +25,7 @@ inline constexpr Rgb kAdvance{0, 90, 200};       // the advance front: a clear b
 inline constexpr Rgb kRecession{205, 80, 0};     // the recession front: a clear orange-brown
 inline constexpr Rgb kClock{150, 0, 150};        // the clock: purple, used nowhere else
 inline constexpr Rgb kPhaseLine{0, 0, 0};        // Ti, Td and Tr: dotted black
-inline constexpr Rgb kReference{128, 128, 128};  // a kept run: grey, dashed in the diagram
+inline constexpr Rgb kReference{112, 112, 112};  // a kept run: grey, dashed in the diagram, 4.9 : 1 on white
 
 inline constexpr std::string_view kCaption = "tempo (min)";            // the time axis's title
 inline constexpr std::string_view kDistanceCaption = "distância (m)";  // the distance axis's title
