@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -177,6 +178,23 @@ void InflowView::buildWindow()
     layout->addWidget(predictionBox);
     layout->addStretch();
     window_->resize(560, 640);
+}
+
+void InflowView::lessonOpened()
+{
+    // Filled as the lesson typed them: nothing of it is an edit to follow.
+    {
+        const QSignalBlocker quiet(follow_);
+        follow_->setChecked(false);
+    }
+    for (const ParameterSpec& spec : kInflowParameters) {
+        QLineEdit& edit = input(spec.id);
+        const QSignalBlocker quiet(&edit);
+        edit.setText(toQString(session_.inflow().text(spec.id)));
+    }
+    markRefusals();
+    show();
+    parametersChanged();
 }
 
 void InflowView::inputEdited(ParameterId id)

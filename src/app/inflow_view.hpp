@@ -56,6 +56,11 @@ public:
     void parametersChanged();
     // The button of the prediction: p and r into their boxes.
     void applyPrediction();
+    // A lesson was opened: the six inputs show the texts it typed (empty
+    // where it gives none), the option to follow the inflow is off (the
+    // lesson's p and r stand as it gives them), and the balance, the summary
+    // and the prediction are those of the lesson.
+    void lessonOpened();
 
     [[nodiscard]] QWidget& inflowWindow() const noexcept { return *window_; }
     [[nodiscard]] QPushButton& openButton() const noexcept { return *openButton_; }

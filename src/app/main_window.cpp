@@ -496,11 +496,15 @@ void MainWindow::setText(EditBox box, std::string_view text)
 
 bool MainWindow::openLesson(const LessonDocument& document)
 {
-    return guarded([this, &document] {
+    const bool ran = guarded([this, &document] {
         openLessonDocument(session_, *this, document);
         fieldData_->setSheets(fieldSheetsOf(document));
         evaluation_->show();
     });
+    // The inflow window shows what the session now holds, even when a
+    // handler failed part of the way.
+    inflow_->lessonOpened();
+    return ran;
 }
 
 LessonDocument MainWindow::lessonSnapshot() const
