@@ -52,7 +52,8 @@ public:
     // clock, and the mode's inputs.
     void show();
     // A parameter box or the mode changed: the prediction and the inflow
-    // the typed advance needs follow.
+    // the typed advance needs follow, and the balance says whether it is
+    // still that of the p and r typed.
     void parametersChanged();
     // The button of the prediction: p and r into their boxes.
     void applyPrediction();
@@ -87,6 +88,7 @@ private:
     QPushButton* applyButton_ = nullptr;
     QCheckBox* follow_ = nullptr;
     bool placed_ = false;  // the window was placed beside the main window
+    bool greyed_ = false;  // the balance shown is not that of the inputs shown
 };
 
 }  // namespace tarvinel

@@ -291,5 +291,54 @@ TEST_F(InflowViewTest, ANewSimulationKeepsTheInputsAndClearsTheOldRunsLines)
     EXPECT_TRUE(reports.empty());
 }
 
+// A balance is that of the run's inflow and advance. The default advance
+// (p = 29, r = 0,87) needs far more than 1,5 L/s: ESCREVER p E r types the
+// advance of 1,5 L/s, which the run did not have; a new run takes it; 5 L/s
+// typed after it is not balanced against the advance of 1,5 L/s. Each time
+// both windows say the same, and a new run brings the balance back.
+TEST_F(InflowViewTest, ABalanceOfAnotherInflowOrAdvanceSaysSoInBothWindows)
+{
+    const auto says = [this](const char* what) {
+        const QString line = QString::fromUtf8(what);
+        EXPECT_TRUE(text("BalanceSummary").contains(line)) << text("BalanceSummary").toStdString();
+        EXPECT_TRUE(text("BalanceReason").contains(line)) << text("BalanceReason").toStdString();
+    };
+    typeFurrow("1,5");
+    start();
+    ticks(1000000);
+    ASSERT_TRUE(core.evaluation.balance()->inconsistent);
+    EXPECT_TRUE(text("BalanceSummary").contains(QString::fromUtf8("o avanço digitado pede Q₀")));
+    EXPECT_EQ(text("BalanceStatus"), "final");
+
+    QTest::mouseClick(&find<QPushButton>("ApplyPrediction"), Qt::LeftButton);
+    EXPECT_TRUE(text("InflowNeeded").contains("1,50 L/s")) << text("InflowNeeded").toStdString();
+    EXPECT_FALSE(text("BalanceSummary").contains(QString::fromUtf8("o avanço digitado pede")));
+    says("calculado para p = 29 e r = 0,87; reinicie para o novo avanço");
+    EXPECT_EQ(text("BalanceStatus"), "final (desatualizado)");
+
+    start();
+    ticks(1000000);
+    const WaterBalance ofOneAndAHalf = *core.evaluation.balance();
+    ASSERT_TRUE(ofOneAndAHalf.applicationEfficiency);
+    EXPECT_EQ(text("BalanceStatus"), "final");
+    EXPECT_FALSE(text("BalanceSummary").contains("reinicie"));
+    EXPECT_TRUE(text("BalanceReason").isEmpty());
+
+    type(ParameterId::Q0, "5");
+    EXPECT_EQ(*core.evaluation.balance(), ofOneAndAHalf);  // not against 5 L/s
+    says("calculado para Q₀ = 1,5 L/s; reinicie para a nova vazão");
+    type(ParameterId::Q0, "1,5");  // back to the run's: nothing to say
+    EXPECT_FALSE(text("BalanceSummary").contains("reinicie"));
+    type(ParameterId::Q0, "5");
+
+    // A new run at 5 L/s: its own balance, worked out here for its applied volume.
+    start();
+    ticks(1000000);
+    EXPECT_FALSE(text("BalanceSummary").contains("reinicie"));
+    EXPECT_EQ(text("BalanceCurrent_0").toStdString(),
+              decimalText(5 * 60 * core.state.Ti / 1000, 2, numberFormat()) + " m³");
+    EXPECT_TRUE(reports.empty());
+}
+
 }  // namespace
 }  // namespace tarvinel
