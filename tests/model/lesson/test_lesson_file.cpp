@@ -59,14 +59,15 @@ LessonDocument fullDocument()
     d.title = "Solo arenoso — sulco";
     d.note = "Infiltração rápida.\nCompare com a faixa.";
     d.lesson.mode = Irrigation::Border;
+    // Every row of the lesson table, the optional inflow inputs too.
     double next = 0.125;
-    for (const ParameterSpec& spec : kParameters) {
+    for (const ParameterSpec& spec : kLessonParameters) {
         d.lesson[spec.id] = next;
         next = next * 3 + 0.1;
     }
     LessonValues kept;
     kept.mode = Irrigation::Furrow;
-    for (const ParameterSpec& spec : kParameters) kept[spec.id] = 1.0 / (1.0 + static_cast<double>(spec.id));
+    for (const ParameterSpec& spec : kLessonParameters) kept[spec.id] = 1.0 / (1.0 + static_cast<double>(spec.id));
     d.kept = kept;
     d.fieldReadings = R"({"advance":[[0,0],[100,12.5]],"note":"leituras"})";
     return d;
@@ -92,6 +93,11 @@ TEST_F(LessonFile, RoundTripsEveryFieldUnderBothDecimalMarks)
         writeLessonFile(path, written);
         const LessonDocument read = readLessonFile(path);
         EXPECT_EQ(read, written);
+        for (const ParameterSpec& spec : kLessonParameters) {
+            EXPECT_TRUE(read.lesson[spec.id].has_value()) << spec.key;
+            EXPECT_EQ(read.lesson[spec.id], written.lesson[spec.id]) << spec.key;
+            EXPECT_EQ(read.kept->values, written.kept->values) << spec.key;
+        }
         EXPECT_TRUE(read.notices.empty());
         // The numbers are written with a point whatever the format.
         const std::string text = readAll(path);
