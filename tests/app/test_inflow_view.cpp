@@ -234,7 +234,8 @@ TEST_F(InflowViewTest, OpeningALessonSetsEveryInputTheOptionAndTheLines)
     start();
     ticks(1000000);
     ASSERT_TRUE(find<QWidget>("BalanceSummary").isVisible());
-    ASSERT_TRUE(text("BalanceSummary").contains(QString::fromUtf8("eficiência de aplicação: 6")));
+    ASSERT_TRUE(core.evaluation.balance()->applicationEfficiency);
+    const QString oldRun = text("BalanceSummary");
 
     ASSERT_TRUE(window.openLesson(threeLitres()));
     const std::array<const char*, 6> typed{"3", "0,75", "0,005", "0,04", "0,1", "1"};
@@ -247,7 +248,8 @@ TEST_F(InflowViewTest, OpeningALessonSetsEveryInputTheOptionAndTheLines)
     EXPECT_EQ(find<QLineEdit>("Edit7").text(), "18,48");  // the lesson's p, not rewritten
     // The old run's lines are gone: the lesson's balance waits for its run.
     EXPECT_EQ(text("BalanceStatus"), QString::fromUtf8("à espera do primeiro passo"));
-    EXPECT_FALSE(text("BalanceSummary").contains(QString::fromUtf8("6")));
+    EXPECT_NE(text("BalanceSummary"), oldRun);
+    EXPECT_TRUE(text("BalanceSummary").contains(QString::fromUtf8("balanço hídrico após o primeiro passo")));
     EXPECT_TRUE(text("PredictionText").contains("p = 18,48")) << text("PredictionText").toStdString();
 
     // Q0 typed: the others are those shown, and the boxes stay.

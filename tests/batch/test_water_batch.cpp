@@ -118,10 +118,12 @@ TEST_F(WaterBatchTest, TheBalanceAndThePredictionByTheirKeys)
                                         "deepPercolationRatio",
                                         "tailwaterRatio",
                                         "balancingInflow",
+                                        "stale",
                                         "reason"};
     EXPECT_EQ(start.keys().size(), static_cast<qsizetype>(keys.size()));
     for (const char* key : keys) EXPECT_TRUE(start.contains(key)) << key;
     EXPECT_FALSE(start["final"].toBool());
+    EXPECT_FALSE(start["stale"].toBool(true));
     EXPECT_TRUE(start["applied"].isNull());
 
     // The prediction, written into the boxes before the run: p = 20.36,
