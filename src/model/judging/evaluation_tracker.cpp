@@ -2,6 +2,8 @@
 #include "model/judging/evaluation_tracker.hpp"
 
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tarvinel {
@@ -110,8 +112,16 @@ std::optional<std::string> EvaluationTracker::staleReason(const FormPort& form) 
         for (const ParameterSpec& spec : kInflowParameters) {
             const std::string& text = runInflow_.text(spec.id);
             if (spec.id != ParameterId::Q0 && text == inflowTexts_.text(spec.id)) continue;
-            given.push_back(std::string(spec.symbol) + " = " + (text.empty() ? std::string("(vazio)") : text) +
-                            (spec.unit.empty() ? std::string() : " " + std::string(spec.unit)));
+            // Appended, not a literal before a temporary, which GCC 12 at
+            // -O3 takes for an overlapping copy (-Wrestrict).
+            std::string value(spec.symbol);
+            value += " = ";
+            value += text.empty() ? std::string_view("(vazio)") : std::string_view(text);
+            if (!spec.unit.empty()) {
+                value += ' ';
+                value += spec.unit;
+            }
+            given.push_back(std::move(value));
         }
     }
     const bool advanceMoved =
