@@ -74,7 +74,7 @@ void EvaluationTracker::rebalance(const InflowTexts& inflow)
     inflowTexts_ = inflow;
     // A run begun with an inflow is balanced with that inflow, whatever is
     // typed since; otherwise the balance follows the inputs as typed.
-    const InflowTexts& used = hasRun_ && runInflow_.given() ? runInflow_ : inflowTexts_;
+    const InflowTexts& used = balancedInflowTexts();
     if (!(used == readTexts_) || format.DecimalSeparator != readFormat_.DecimalSeparator) {
         readTexts_ = used;
         readFormat_ = format;

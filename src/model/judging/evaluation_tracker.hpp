@@ -71,6 +71,12 @@ public:
     // The inflow inputs the balance read, and the texts as last typed.
     [[nodiscard]] const InflowInputs& inflowInputs() const noexcept { return inflow_; }
     [[nodiscard]] const InflowTexts& inflowTexts() const noexcept { return inflowTexts_; }
+    // The texts the balance is formed with: those the run began with, or
+    // those typed when it began without an inflow or has not begun.
+    [[nodiscard]] const InflowTexts& balancedInflowTexts() const noexcept
+    {
+        return hasRun_ && runInflow_.given() ? runInflow_ : inflowTexts_;
+    }
     // The diagram's input: the last good tick's fronts and clock (not valid
     // before the run's first tick) and the kept run's fronts.
     [[nodiscard]] const DiagramInput& diagram() const noexcept { return diagram_; }
