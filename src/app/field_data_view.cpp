@@ -151,7 +151,9 @@ QWidget* FieldDataView::buildSheetPage(Sheet sheet)
     p.table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     p.table->setMinimumWidth(230);
     connect(p.table, &QTableWidget::cellChanged, this, [this, sheet] {
-        if (!filling_) refit(sheet);
+        if (filling_) return;
+        refit(sheet);
+        if (changed_) changed_();
     });
     // Ctrl+V pastes the clipboard over the whole table, as COLAR does.
     p.table->installEventFilter(this);
@@ -172,7 +174,10 @@ QWidget* FieldDataView::buildSheetPage(Sheet sheet)
         depthUnit_ = new QComboBox(pageWidget);
         depthUnit_->setObjectName("DepthUnit");
         depthUnit_->addItems({QStringLiteral("lâmina em mm"), QStringLiteral("lâmina em cm")});
-        connect(depthUnit_, &QComboBox::currentIndexChanged, this, [this] { refit(Sheet::Infiltration); });
+        connect(depthUnit_, &QComboBox::currentIndexChanged, this, [this] {
+            refit(Sheet::Infiltration);
+            if (changed_) changed_();
+        });
         left->addWidget(depthUnit_);
     }
     auto* fileButtons = new QHBoxLayout;
@@ -297,6 +302,7 @@ void FieldDataView::fill(Sheet sheet, const std::vector<FieldReading>& readings)
     }
     filling_ = false;
     refit(sheet);
+    if (changed_) changed_();
 }
 
 FieldSheets FieldDataView::sheets()
@@ -575,6 +581,7 @@ void FieldDataView::apply(const std::vector<BoxText>& texts)
 {
     if (texts.empty()) return;
     undo_ = writeBoxTexts(form_, texts);
+    if (changed_) changed_();
     for (QPushButton* b : undoButtons_) b->setEnabled(true);
     refitTwoPoint();  // L may have been written
 }
@@ -603,6 +610,7 @@ void FieldDataView::undo()
 {
     if (undo_.empty()) return;
     writeBoxTexts(form_, undo_);
+    if (changed_) changed_();
     undo_.clear();
     for (QPushButton* b : undoButtons_) b->setEnabled(false);
 }

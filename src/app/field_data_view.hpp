@@ -85,6 +85,9 @@ public:
     // Where the page finds them when it opens: the window's inflow inputs.
     // They fill the page's boxes that are still empty.
     void setInflowSource(std::function<InflowTexts()> source) { inflowSource_ = std::move(source); }
+    // Told when the readings change or an APLICAR or DESFAZER writes the
+    // boxes: the lesson changed.
+    void setChangeListener(std::function<void()> listener) { changed_ = std::move(listener); }
 
     // Replaces the readings of a sheet by those of `text`, as a paste does;
     // false, with the reason shown and the table as it was, when a cell is
@@ -131,6 +134,7 @@ private:
     void apply(const std::vector<BoxText>& texts);
     void openFile(Sheet sheet);
 
+    std::function<void()> changed_;
     FormPort& form_;
     QWidget& window_;
     QPushButton* button_ = nullptr;

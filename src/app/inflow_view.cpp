@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -179,6 +180,23 @@ void InflowView::buildWindow()
     window_->resize(560, 640);
 }
 
+void InflowView::lessonOpened()
+{
+    // Filled as the lesson typed them: nothing of it is an edit to follow.
+    {
+        const QSignalBlocker quiet(follow_);
+        follow_->setChecked(false);
+    }
+    for (const ParameterSpec& spec : kInflowParameters) {
+        QLineEdit& edit = input(spec.id);
+        const QSignalBlocker quiet(&edit);
+        edit.setText(toQString(session_.inflow().text(spec.id)));
+    }
+    markRefusals();
+    show();
+    parametersChanged();
+}
+
 void InflowView::inputEdited(ParameterId id)
 {
     session_.setInflowText(id, input(id).text().toStdString());
@@ -215,9 +233,21 @@ void InflowView::show()
     const std::optional<WaterBalance>& balance = tracker.balance();
     const NumberFormat& format = numberFormat();
 
+    // A balance formed for another inflow or advance than the inputs show
+    // says so, in both windows alike, and is greyed until the run starts
+    // again.
+    const std::optional<std::string> stale = session_.balanceStale();
+    if (stale.has_value() != greyed_) {
+        greyed_ = stale.has_value();
+        const QString grey = greyed_ ? QStringLiteral("color: rgb(120, 120, 120)") : QString();
+        summary_->setStyleSheet(grey);
+        for (const auto& row : rows_) row[1]->setStyleSheet(grey);
+    }
+
     // The main window's two lines.
     if (balance) {
-        const auto lines = balanceSummary(*balance, format);
+        auto lines = balanceSummary(*balance, format);
+        if (stale) lines[1] = *stale;
         summary_->setText(toQString(lines[0]) + QLatin1Char('\n') + toQString(lines[1]));
         summary_->show();
     } else {
@@ -242,14 +272,22 @@ void InflowView::show()
         status_->setText(QStringLiteral("informe Q₀ e w"));
     } else if (!tracker.canKeep()) {
         status_->setText(QStringLiteral("à espera do primeiro passo"));
+    } else if (stale) {
+        status_->setText(toQString(evaluationStatus(balance->final)) + QStringLiteral(" (desatualizado)"));
     } else {
         status_->setText(toQString(evaluationStatus(balance->final)));
     }
-    reason_->setText(balance ? toQString(balance->reason) : QString());
+    QString reason = balance ? toQString(balance->reason) : QString();
+    if (stale) reason = toQString(*stale) + (reason.isEmpty() ? QString() : QLatin1Char('\n') + reason);
+    reason_->setText(reason);
     bar_->setBalances(balance, kept != nullptr ? kept->balance : std::nullopt);
 }
 
-void InflowView::parametersChanged() { showPrediction(); }
+void InflowView::parametersChanged()
+{
+    show();
+    showPrediction();
+}
 
 void InflowView::showPrediction()
 {

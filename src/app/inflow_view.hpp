@@ -52,10 +52,16 @@ public:
     // clock, and the mode's inputs.
     void show();
     // A parameter box or the mode changed: the prediction and the inflow
-    // the typed advance needs follow.
+    // the typed advance needs follow, and the balance says whether it is
+    // still that of the p and r typed.
     void parametersChanged();
     // The button of the prediction: p and r into their boxes.
     void applyPrediction();
+    // A lesson was opened: the six inputs show the texts it typed (empty
+    // where it gives none), the option to follow the inflow is off (the
+    // lesson's p and r stand as it gives them), and the balance, the summary
+    // and the prediction are those of the lesson.
+    void lessonOpened();
 
     [[nodiscard]] QWidget& inflowWindow() const noexcept { return *window_; }
     [[nodiscard]] QPushButton& openButton() const noexcept { return *openButton_; }
@@ -82,6 +88,7 @@ private:
     QPushButton* applyButton_ = nullptr;
     QCheckBox* follow_ = nullptr;
     bool placed_ = false;  // the window was placed beside the main window
+    bool greyed_ = false;  // the balance shown is not that of the inputs shown
 };
 
 }  // namespace tarvinel

@@ -256,10 +256,14 @@ bool LessonView::saveTo(const QString& path)
     try {
         LessonDocument document = snapshot_();
         // What the window does not show of the lesson is written back as it
-        // was read: the title, the note, the field readings, unknown keys.
+        // was read: the title, the note, unknown keys, and the keys of the
+        // field readings other than the sheets; the sheets are the field
+        // window's, as it holds them now.
+        const FieldSheets sheets = fieldSheetsOf(document);
         document.title = document_.title;
         document.note = document_.note;
         document.fieldReadings = document_.fieldReadings;
+        setFieldSheets(document, sheets);
         document.unknown = document_.unknown;
         writeLessonFile(QFile::encodeName(path).toStdString(), document);
         document_ = document;

@@ -2,6 +2,7 @@
 #include "app/main_window.hpp"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <algorithm>
 #include <optional>
 #include <QCloseEvent>
@@ -428,6 +429,16 @@ void MainWindow::wireEvents()
     connect(radioButton1_, &QRadioButton::clicked, this, [this] { lessons_->markModified(); });
     connect(radioButton2_, &QRadioButton::clicked, this, [this] { lessons_->markModified(); });
     connect(&evaluation_->keepButton(), &QPushButton::clicked, this, [this] { lessons_->markModified(); });
+    // The inflow inputs are the lesson's too, and so are the p and r that
+    // the inflow window and the field window write into their boxes, and
+    // the field readings.
+    for (const ParameterSpec& spec : kInflowParameters)
+        connect(&inflow_->input(spec.id), &QLineEdit::textEdited, this, [this] { lessons_->markModified(); });
+    connect(findChild<QPushButton*>(QStringLiteral("ApplyPrediction")), &QPushButton::clicked, this,
+            [this] { lessons_->markModified(); });
+    connect(findChild<QCheckBox*>(QStringLiteral("FollowInflow")), &QCheckBox::clicked, this,
+            [this] { lessons_->markModified(); });
+    fieldData_->setChangeListener([this] { lessons_->markModified(); });
     connect(button1_, &QPushButton::clicked, this, [this] { guarded([this] { session_.Button1Click(); }); });
     connect(button2_, &QPushButton::clicked, this, [this] { guarded([this] { session_.Button2Click(); }); });
     connect(button3_, &QPushButton::clicked, this, [this] {
@@ -510,11 +521,15 @@ void MainWindow::setText(EditBox box, std::string_view text)
 
 bool MainWindow::openLesson(const LessonDocument& document)
 {
-    return guarded([this, &document] {
+    const bool ran = guarded([this, &document] {
         openLessonDocument(session_, *this, document);
         fieldData_->setSheets(fieldSheetsOf(document));
         evaluation_->show();
     });
+    // The inflow window shows what the session now holds, even when a
+    // handler failed part of the way.
+    inflow_->lessonOpened();
+    return ran;
 }
 
 LessonDocument MainWindow::lessonSnapshot() const

@@ -517,7 +517,9 @@ void optionalNumber(JsonWriter& json, std::string_view key, const std::optional<
         json.null();
 }
 
-void writeBalance(JsonWriter& json, const std::optional<WaterBalance>& balance)
+// `stale`: why the balance is not that of the inputs as they stand; it
+// leads the reason.
+void writeBalance(JsonWriter& json, const std::optional<WaterBalance>& balance, const std::optional<std::string>& stale)
 {
     if (!balance) {
         json.null();
@@ -536,8 +538,11 @@ void writeBalance(JsonWriter& json, const std::optional<WaterBalance>& balance)
     optionalNumber(json, "deepPercolationRatio", b.deepPercolationRatio);
     optionalNumber(json, "tailwaterRatio", b.tailwaterRatio);
     optionalNumber(json, "balancingInflow", b.balancingInflow);
+    json.key("stale").boolean(stale.has_value());
     json.key("reason");
-    if (b.reason.empty())
+    if (stale)
+        json.string(*stale + (b.reason.empty() ? std::string() : ". " + b.reason));
+    else if (b.reason.empty())
         json.null();
     else
         json.string(b.reason);
@@ -632,7 +637,7 @@ std::string showLine(const SimState& state, const Chart& chart, const HeadlessFo
         json.key(spec.key).string(evaluation.inflowTexts().text(spec.id));
     json.endObject();
     json.key("waterBalance");
-    writeBalance(json, evaluation.balance());
+    writeBalance(json, evaluation.balance(), evaluation.staleReason(form));
     json.key("predictedAdvance");
     writePrediction(json, prediction);
     // The evaluation last: a reader may cut the line there.

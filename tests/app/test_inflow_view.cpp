@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/main_window.hpp"
+#include "model/lesson/lesson_file.hpp"
 #include "app/refused_text.hpp"
 #include "core/conversions.hpp"
 #include "core/number_format.hpp"
@@ -201,6 +202,143 @@ TEST_F(InflowViewTest, TheButtonWritesThePredictedPAndRAndTheOptionKeepsThemFoll
     EXPECT_FALSE(apply.isEnabled());
     EXPECT_TRUE(text("PredictionText").contains(QString::fromUtf8("não chega ao fim")));
     EXPECT_EQ(find<QLineEdit>("Edit7").text(), "18,48");
+    EXPECT_TRUE(reports.empty());
+}
+
+// The furrow of the example lessons with 3 L/s, its p and r those the
+// volume balance predicts for that inflow.
+LessonDocument threeLitres()
+{
+    LessonDocument document;
+    document.lesson = defaultLesson();
+    document.lesson[ParameterId::p] = 18.48;
+    document.lesson[ParameterId::r] = 0.7561;
+    const std::array<std::pair<ParameterId, double>, 6> inflow{{{ParameterId::Q0, 3},
+                                                                {ParameterId::spacing, 0.75},
+                                                                {ParameterId::S0, 0.005},
+                                                                {ParameterId::manning, 0.04},
+                                                                {ParameterId::bottomWidth, 0.1},
+                                                                {ParameterId::sideSlope, 1}}};
+    for (const auto& [id, value] : inflow) document.lesson[id] = value;
+    return document;
+}
+
+// One operation after another: inputs typed and followed, a run; a lesson
+// with an inflow opened over them; one typed input; a lesson without an
+// inflow. Each lesson leaves the six inputs, the option and every line that
+// depends on them as it gives them, nothing of what came before.
+TEST_F(InflowViewTest, OpeningALessonSetsEveryInputTheOptionAndTheLines)
+{
+    typeFurrow("8");
+    find<QCheckBox>("FollowInflow").setChecked(true);
+    start();
+    ticks(1000000);
+    ASSERT_TRUE(find<QWidget>("BalanceSummary").isVisible());
+    ASSERT_TRUE(core.evaluation.balance()->applicationEfficiency);
+    const QString oldRun = text("BalanceSummary");
+
+    ASSERT_TRUE(window.openLesson(threeLitres()));
+    const std::array<const char*, 6> typed{"3", "0,75", "0,005", "0,04", "0,1", "1"};
+    for (std::size_t i = 0; i < kInflowParameters.size(); ++i) {
+        SCOPED_TRACE(kInflowParameters[i].key);
+        EXPECT_EQ(input(kInflowParameters[i].id).text().toStdString(), typed.at(i));
+        EXPECT_EQ(core.inflow.text(kInflowParameters[i].id), typed.at(i));
+    }
+    EXPECT_FALSE(find<QCheckBox>("FollowInflow").isChecked());
+    EXPECT_EQ(find<QLineEdit>("Edit7").text(), "18,48");  // the lesson's p, not rewritten
+    // The old run's lines are gone: the lesson's balance waits for its run.
+    EXPECT_EQ(text("BalanceStatus"), QString::fromUtf8("à espera do primeiro passo"));
+    EXPECT_NE(text("BalanceSummary"), oldRun);
+    EXPECT_TRUE(text("BalanceSummary").contains(QString::fromUtf8("balanço hídrico após o primeiro passo")));
+    EXPECT_TRUE(text("PredictionText").contains("p = 18,48")) << text("PredictionText").toStdString();
+
+    // Q0 typed: the others are those shown, and the boxes stay.
+    type(ParameterId::Q0, "2");
+    for (const ParameterSpec& spec : kInflowParameters)
+        EXPECT_EQ(core.inflow.text(spec.id), input(spec.id).text().toStdString()) << spec.key;
+    EXPECT_EQ(find<QLineEdit>("Edit7").text(), "18,48");
+
+    find<QCheckBox>("FollowInflow").setChecked(true);
+    LessonDocument none;
+    none.lesson = defaultLesson();
+    ASSERT_TRUE(window.openLesson(none));
+    for (const ParameterSpec& spec : kInflowParameters) {
+        EXPECT_TRUE(input(spec.id).text().isEmpty()) << spec.key;
+        EXPECT_TRUE(core.inflow.text(spec.id).empty()) << spec.key;
+    }
+    EXPECT_FALSE(find<QCheckBox>("FollowInflow").isChecked());
+    EXPECT_FALSE(find<QWidget>("BalanceSummary").isVisible());
+    EXPECT_EQ(text("BalanceStatus"), QString::fromUtf8("informe Q₀ e w"));
+    EXPECT_TRUE(text("BalanceCurrent_0").isEmpty());
+    EXPECT_TRUE(text("InflowNeeded").isEmpty());
+    EXPECT_FALSE(find<QPushButton>("ApplyPrediction").isEnabled());
+    EXPECT_EQ(window.lessonSnapshot().lesson, none.lesson);
+    EXPECT_TRUE(reports.empty());
+}
+
+// NOVA SIMULAÇÃO keeps the inputs as typed and clears only the old run's lines.
+TEST_F(InflowViewTest, ANewSimulationKeepsTheInputsAndClearsTheOldRunsLines)
+{
+    typeFurrow("3");
+    start();
+    ticks(1000000);
+    ASSERT_EQ(text("BalanceStatus"), "final");
+    QTest::mouseClick(&find<QPushButton>("Button3"), Qt::LeftButton);
+    const std::array<const char*, 6> typed{"3", "0,75", "0,005", "0,04", "0,1", "1"};
+    for (std::size_t i = 0; i < kInflowParameters.size(); ++i)
+        EXPECT_EQ(input(kInflowParameters[i].id).text().toStdString(), typed.at(i)) << kInflowParameters[i].key;
+    EXPECT_EQ(text("BalanceStatus"), QString::fromUtf8("à espera do primeiro passo"));
+    EXPECT_TRUE(text("BalanceSummary").contains(QString::fromUtf8("balanço hídrico após o primeiro passo")))
+        << text("BalanceSummary").toStdString();
+    EXPECT_TRUE(reports.empty());
+}
+
+// A balance is that of the run's inflow and advance. The default advance
+// (p = 29, r = 0,87) needs far more than 1,5 L/s: ESCREVER p E r types the
+// advance of 1,5 L/s, which the run did not have; a new run takes it; 5 L/s
+// typed after it is not balanced against the advance of 1,5 L/s. Each time
+// both windows say the same, and a new run brings the balance back.
+TEST_F(InflowViewTest, ABalanceOfAnotherInflowOrAdvanceSaysSoInBothWindows)
+{
+    const auto says = [this](const char* what) {
+        const QString line = QString::fromUtf8(what);
+        EXPECT_TRUE(text("BalanceSummary").contains(line)) << text("BalanceSummary").toStdString();
+        EXPECT_TRUE(text("BalanceReason").contains(line)) << text("BalanceReason").toStdString();
+    };
+    typeFurrow("1,5");
+    start();
+    ticks(1000000);
+    ASSERT_TRUE(core.evaluation.balance()->inconsistent);
+    EXPECT_TRUE(text("BalanceSummary").contains(QString::fromUtf8("o avanço digitado pede Q₀")));
+    EXPECT_EQ(text("BalanceStatus"), "final");
+
+    QTest::mouseClick(&find<QPushButton>("ApplyPrediction"), Qt::LeftButton);
+    EXPECT_TRUE(text("InflowNeeded").contains("1,50 L/s")) << text("InflowNeeded").toStdString();
+    EXPECT_FALSE(text("BalanceSummary").contains(QString::fromUtf8("o avanço digitado pede")));
+    says("calculado para p = 29 e r = 0,87; reinicie para o novo avanço");
+    EXPECT_EQ(text("BalanceStatus"), "final (desatualizado)");
+
+    start();
+    ticks(1000000);
+    const WaterBalance ofOneAndAHalf = *core.evaluation.balance();
+    ASSERT_TRUE(ofOneAndAHalf.applicationEfficiency);
+    EXPECT_EQ(text("BalanceStatus"), "final");
+    EXPECT_FALSE(text("BalanceSummary").contains("reinicie"));
+    EXPECT_TRUE(text("BalanceReason").isEmpty());
+
+    type(ParameterId::Q0, "5");
+    EXPECT_EQ(*core.evaluation.balance(), ofOneAndAHalf);  // not against 5 L/s
+    says("calculado para Q₀ = 1,5 L/s; reinicie para a nova vazão");
+    type(ParameterId::Q0, "1,5");  // back to the run's: nothing to say
+    EXPECT_FALSE(text("BalanceSummary").contains("reinicie"));
+    type(ParameterId::Q0, "5");
+
+    // A new run at 5 L/s: its own balance, worked out here for its applied volume.
+    start();
+    ticks(1000000);
+    EXPECT_FALSE(text("BalanceSummary").contains("reinicie"));
+    EXPECT_EQ(text("BalanceCurrent_0").toStdString(),
+              decimalText(5 * 60 * core.state.Ti / 1000, 2, numberFormat()) + " m³");
     EXPECT_TRUE(reports.empty());
 }
 

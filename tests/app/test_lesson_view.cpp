@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+#include "app/field_data_view.hpp"
+#include "app/inflow_view.hpp"
 #include "support/window_test.hpp"
 
 namespace tarvinel {
@@ -184,6 +186,114 @@ TEST_F(LessonViewTest, SaveOpenAndTheQuestionAboutUnsavedChanges)
     // The recent lessons live in the settings given, not the user's.
     QSettings check(file("settings.ini"), QSettings::IniFormat);
     EXPECT_EQ(check.value("lessons/recent").toStringList().size(), 2);
+}
+
+// The box or input a row of the lesson table is typed into.
+QLineEdit& rowBox(MainWindow& window, const ParameterSpec& spec)
+{
+    if (spec.box)
+        return test_support::namedChild<QLineEdit>(
+            window, QStringLiteral("Edit%1").arg(static_cast<int>(*spec.box) + 1).toUtf8().constData());
+    return window.inflowView().input(spec.id);
+}
+
+// A row's value in two rounds of typing, each a plausible lesson, exact in
+// binary; and the text that types it with a decimal comma.
+double rowValue(std::size_t row, int round)
+{
+    struct Row {
+        std::string_view key;
+        double first, second;
+    };
+    constexpr std::array<Row, 14> rows{{{"k", 4.5, 6.5},
+                                        {"a", 0.25, 0.375},
+                                        {"TIE", 0.375, 0.25},
+                                        {"p", 24, 32},
+                                        {"r", 0.75, 0.625},
+                                        {"L", 250, 200},
+                                        {"IRN", 30, 20},
+                                        {"v", 50, 75},
+                                        {"Q0", 2.5, 3.5},
+                                        {"spacing", 0.75, 0.875},
+                                        {"S0", 0.0078125, 0.00390625},
+                                        {"manning", 0.03125, 0.046875},
+                                        {"bottomWidth", 0.125, 0.25},
+                                        {"sideSlope", 1.5, 1}}};
+    for (const Row& r : rows) {
+        if (r.key == kLessonParameters.at(row).key) return round == 0 ? r.first : r.second;
+    }
+    ADD_FAILURE() << "no values for the row " << kLessonParameters.at(row).key;
+    return 0;
+}
+QString rowText(std::size_t row, int round) { return QString::number(rowValue(row, round), 'g', 12).replace('.', ','); }
+
+// Everything the window holds comes back from its file after a sequence of
+// operations: every row of the lesson table typed, readings pasted into
+// every sheet of the field window, another lesson opened over them, every
+// row typed again and the sheets pasted again; saved, changed, and opened.
+// Typing an inflow input alone marks the lesson changed.
+TEST_F(LessonViewTest, SavingKeepsEveryRowAndEverySheetTheWindowHolds)
+{
+    using Sheet = FieldDataView::Sheet;
+    const auto typeRows = [this](int round) {
+        for (std::size_t i = 0; i < kLessonParameters.size(); ++i) {
+            QLineEdit& edit = rowBox(window, kLessonParameters[i]);
+            edit.selectAll();
+            QTest::keyClicks(&edit, rowText(i, round));
+        }
+    };
+    const std::array<FieldSheets, 2> pasted{
+        FieldSheets{{{1, 5.5}, {2, 7.5}, {10, 12}}, {{0, 0}, {100, 12.5}, {200, 30.25}}},
+        FieldSheets{{{1, 4.25}, {3, 8}, {12, 13.5}, {30, 20}}, {{0, 0}, {50, 4.5}, {150, 20.5}}},
+    };
+    const auto paste = [this, &pasted](int round) {
+        for (const Sheet sheet : {Sheet::Infiltration, Sheet::Advance}) {
+            const auto& readings = sheet == Sheet::Infiltration
+                                       ? pasted.at(static_cast<std::size_t>(round)).infiltration
+                                       : pasted.at(static_cast<std::size_t>(round)).advance;
+            QString text;
+            for (const auto& [x, y] : readings) text += QStringLiteral("%1\t%2\n").arg(x).arg(y).replace('.', ',');
+            ASSERT_TRUE(window.fieldDataView().paste(sheet, text));
+        }
+    };
+    typeRows(0);
+    paste(0);
+    EXPECT_TRUE(lessons().modified());
+
+    LessonDocument another;
+    another.title = "Outra";
+    another.lesson = defaultLesson();
+    another.lesson[ParameterId::Q0] = 2;
+    another.lesson[ParameterId::spacing] = 0.75;
+    setFieldSheets(another, FieldSheets{{{5, 9}}, {}});
+    writeLessonFile(file("outra.tarvinel").toStdString(), another);
+    reply = LessonView::Answer::Discard;
+    ASSERT_TRUE(lessons().openFile(file("outra.tarvinel")));
+    EXPECT_FALSE(lessons().modified());
+    // An inflow input typed alone is a change to save.
+    rowBox(window, parameter(ParameterId::S0)).setFocus();
+    QTest::keyClicks(&rowBox(window, parameter(ParameterId::S0)), "0,002");
+    EXPECT_TRUE(lessons().modified());
+
+    typeRows(1);
+    paste(1);
+    ASSERT_TRUE(lessons().saveTo(file("tudo.tarvinel")));
+    EXPECT_FALSE(lessons().modified());
+    const LessonDocument saved = readLessonFile(file("tudo.tarvinel").toStdString());
+    for (std::size_t i = 0; i < kLessonParameters.size(); ++i)
+        EXPECT_EQ(saved.lesson[kLessonParameters[i].id], rowValue(i, 1)) << kLessonParameters[i].key;
+    EXPECT_EQ(fieldSheetsOf(saved), pasted[1]);
+    EXPECT_EQ(saved.title, "Outra");
+
+    // Changed again, then opened: the window holds what was saved.
+    typeRows(0);
+    paste(0);
+    reply = LessonView::Answer::Discard;
+    ASSERT_TRUE(lessons().openFile(file("tudo.tarvinel")));
+    for (std::size_t i = 0; i < kLessonParameters.size(); ++i)
+        EXPECT_EQ(rowBox(window, kLessonParameters[i]).text(), rowText(i, 1)) << kLessonParameters[i].key;
+    EXPECT_EQ(window.fieldDataView().sheets(), pasted[1]);
+    EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 // A kept run goes into the file by its parameters, and comes back beside

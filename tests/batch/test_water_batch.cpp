@@ -118,10 +118,12 @@ TEST_F(WaterBatchTest, TheBalanceAndThePredictionByTheirKeys)
                                         "deepPercolationRatio",
                                         "tailwaterRatio",
                                         "balancingInflow",
+                                        "stale",
                                         "reason"};
     EXPECT_EQ(start.keys().size(), static_cast<qsizetype>(keys.size()));
     for (const char* key : keys) EXPECT_TRUE(start.contains(key)) << key;
     EXPECT_FALSE(start["final"].toBool());
+    EXPECT_FALSE(start["stale"].toBool(true));
     EXPECT_TRUE(start["applied"].isNull());
 
     // The prediction, written into the boxes before the run: p = 20.36,
@@ -196,6 +198,42 @@ TEST_F(WaterBatchTest, TheReadmesLessonOfThreeInflows)
     EXPECT_GT(fast["tailwaterRatio"].toDouble(), 0.4);
     EXPECT_LT(fast["deepPercolationRatio"].toDouble(), 0.2);
     EXPECT_GT(fast["applicationEfficiency"].toDouble(), slow["applicationEfficiency"].toDouble());
+}
+
+// `show` says whether the balance is that of the inputs as they stand:
+// after a run at 2 L/s, 5 L/s typed leaves the balance of 2 L/s, "stale",
+// with the reason; typed p and r other than the run's too; a new run is not.
+TEST_F(WaterBatchTest, TheBalanceSaysWhenItIsOfAnotherInflowOrAdvance)
+{
+    const auto lines = run(std::string(kFurrowInputs) +
+                           "predict-advance\nclick INICIAR\nwait 1000000\nshow\nset Q0 5\nshow\nset Q0 2\nshow\n"
+                           "set p 30\nshow\nset p 22,5\nset Q0 5\nshow\n"
+                           "click NOVA SIMULAÇÃO\nshow\nclick INICIAR\nwait 3\nshow\n");
+    ASSERT_EQ(lines.size(), 7u);
+    std::vector<QJsonObject> balance;
+    for (const QJsonObject& line : lines) balance.push_back(line["waterBalance"].toObject());
+    const QJsonObject ran = balance[0];
+    EXPECT_FALSE(ran["stale"].toBool(true));
+    EXPECT_TRUE(ran["reason"].isNull());
+    // 5 L/s: the figures of 2 L/s, said to be so.
+    EXPECT_TRUE(balance[1]["stale"].toBool());
+    EXPECT_EQ(balance[1]["reason"].toString(),
+              QString::fromUtf8("calculado para Q₀ = 2 L/s; reinicie para a nova vazão"));
+    for (const char* key : {"applied", "stored", "runoff", "applicationEfficiency", "balancingInflow"})
+        EXPECT_EQ(balance[1][key], ran[key]) << key;
+    EXPECT_EQ(balance[2], ran);  // 2 L/s again
+    EXPECT_TRUE(balance[3]["stale"].toBool());
+    EXPECT_TRUE(balance[3]["reason"].toString().startsWith("calculado para p = "));
+    EXPECT_TRUE(balance[3]["reason"].toString().endsWith("reinicie para o novo avanço"));
+    EXPECT_TRUE(balance[4]["reason"].toString().startsWith(QString::fromUtf8("calculado para Q₀ = 2 L/s, p = ")))
+        << balance[4]["reason"].toString().toStdString();
+    EXPECT_TRUE(
+        balance[4]["reason"].toString().endsWith(QString::fromUtf8("reinicie para a nova vazão e o novo avanço")));
+    // A new run takes the inputs as they stand.
+    EXPECT_FALSE(balance[5]["stale"].toBool(true));
+    EXPECT_FALSE(balance[6]["stale"].toBool(true));
+    EXPECT_DOUBLE_EQ(balance[6]["applied"].toDouble(),
+                     5 * 60 * lines[6]["state"].toObject()["Clock"].toDouble() / 1000);
 }
 
 }  // namespace

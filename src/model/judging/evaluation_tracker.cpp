@@ -1,6 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/judging/evaluation_tracker.hpp"
 
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
 namespace tarvinel {
 
 namespace {
@@ -27,6 +32,8 @@ void EvaluationTracker::afterTick(const SimState& state, const Profile& profile,
     // The tick's own end-of-run test, Clock >= Tr, makes the figures final.
     figures_ = evaluator_.evaluate(profile.infiltrated, evaluationInputs(state));
     keepRun(state, profile, form, figures_, current_);
+    // The run's first tick takes the inflow the run is balanced with.
+    if (!hasRun_) runInflow_ = inflow;
     hasRun_ = true;
     diagram_.valid = true;
     diagram_.run = current_.fronts;
@@ -51,7 +58,12 @@ void EvaluationTracker::afterReset() noexcept
     diagram_.valid = false;
     diagram_.run = IrrigationFronts{};
     diagram_.Clock = 0;
-    if (balance_) balance_ = WaterBalance{};
+    // The new run's balance waits for its first tick, with the inputs typed.
+    if (inflowTexts_.given()) {
+        balance_ = WaterBalance{};
+    } else {
+        balance_.reset();
+    }
 }
 
 void EvaluationTracker::inflowChanged(const InflowTexts& inflow) { rebalance(inflow); }
@@ -59,10 +71,14 @@ void EvaluationTracker::inflowChanged(const InflowTexts& inflow) { rebalance(inf
 void EvaluationTracker::rebalance(const InflowTexts& inflow)
 {
     const NumberFormat& format = numberFormat();
-    if (!(inflow == inflowTexts_) || format.DecimalSeparator != readFormat_.DecimalSeparator) {
-        inflowTexts_ = inflow;
+    inflowTexts_ = inflow;
+    // A run begun with an inflow is balanced with that inflow, whatever is
+    // typed since; otherwise the balance follows the inputs as typed.
+    const InflowTexts& used = balancedInflowTexts();
+    if (!(used == readTexts_) || format.DecimalSeparator != readFormat_.DecimalSeparator) {
+        readTexts_ = used;
         readFormat_ = format;
-        inflow_ = readInflow(inflowTexts_, readFormat_);
+        inflow_ = readInflow(readTexts_, readFormat_);
     }
     if (!inflow_.given) {
         balance_.reset();
@@ -83,8 +99,48 @@ void EvaluationTracker::rebalance(const InflowTexts& inflow)
             balance_ = waterBalance(figures_, in, balancingInflow(), format);
         }
     }
-    current_.inflowTexts = inflowTexts_;
+    current_.inflowTexts = readTexts_;
     current_.balance = balance_;
+}
+
+std::optional<std::string> EvaluationTracker::staleReason(const FormPort& form) const
+{
+    if (!hasRun_ || !balance_) return std::nullopt;
+    std::vector<std::string> given;  // the run's values the inputs no longer show
+    const bool inflowMoved = runInflow_.given() && !(runInflow_ == inflowTexts_);
+    if (inflowMoved) {
+        for (const ParameterSpec& spec : kInflowParameters) {
+            const std::string& text = runInflow_.text(spec.id);
+            if (spec.id != ParameterId::Q0 && text == inflowTexts_.text(spec.id)) continue;
+            // Appended, not a literal before a temporary, which GCC 12 at
+            // -O3 takes for an overlapping copy (-Wrestrict).
+            std::string value(spec.symbol);
+            value += " = ";
+            value += text.empty() ? std::string_view("(vazio)") : std::string_view(text);
+            if (!spec.unit.empty()) {
+                value += ' ';
+                value += spec.unit;
+            }
+            given.push_back(std::move(value));
+        }
+    }
+    const bool advanceMoved =
+        form.text(kBoxP) != current_.parameterText(kBoxP) || form.text(kBoxR) != current_.parameterText(kBoxR);
+    if (advanceMoved) {
+        given.push_back("p = " + current_.parameterText(kBoxP));
+        given.push_back("r = " + current_.parameterText(kBoxR));
+    }
+    if (given.empty()) return std::nullopt;
+    std::string reason = "calculado para ";
+    for (std::size_t i = 0; i < given.size(); ++i) {
+        if (i > 0) reason += i + 1 == given.size() ? " e " : ", ";
+        reason += given[i];
+    }
+    reason += "; reinicie para ";
+    if (inflowMoved) reason += "a nova vazão";
+    if (inflowMoved && advanceMoved) reason += " e ";
+    if (advanceMoved) reason += "o novo avanço";
+    return reason;
 }
 
 std::optional<double> EvaluationTracker::balancingInflow()

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "model/run/chart.hpp"
 #include "model/judging/evaluation.hpp"
@@ -36,8 +37,10 @@ public:
     // The same with the inflow inputs as typed: with Q0 and w given, the
     // water balance of the tick's profile follows the figures.
     void afterTick(const SimState& state, const Profile& profile, const FormPort& form, const InflowTexts& inflow);
-    // The inflow inputs changed between ticks: the balance of the last good
-    // tick is formed again with them.
+    // The inflow inputs changed between ticks. Before the run's first tick,
+    // and in a run begun without an inflow, the balance follows them; a run
+    // begun with an inflow keeps its balance formed with the inflow it began
+    // with, the inputs' texts as typed noted (staleReason says so).
     void inflowChanged(const InflowTexts& inflow);
     // After the start-up or "NOVA SIMULAÇÃO" ran through: no run yet. Every
     // figure is empty ("parcial") and the diagram draws no run until the
@@ -56,9 +59,24 @@ public:
     // they stand; empty while Q0 and w are not both given. Before the run's
     // first tick, every volume of it is empty.
     [[nodiscard]] const std::optional<WaterBalance>& balance() const noexcept { return balance_; }
-    // The inflow inputs as last read, and their texts.
+    // Why the balance no longer answers to the inputs as they stand, in
+    // Portuguese: "calculado para Q₀ = 1,5 L/s; reinicie para a nova vazão".
+    // The balance of a run is that of the inflow the run began with and of
+    // the advance (p, r) its last good tick read; when the inflow inputs
+    // typed since, or the p and r in `form`'s boxes, are other than those,
+    // the balance's figures are not those of the inputs shown. Empty while
+    // they match, with no balance, and before the run's first tick. A new
+    // run (NOVA SIMULAÇÃO, then INICIAR) takes the inputs as they stand.
+    [[nodiscard]] std::optional<std::string> staleReason(const FormPort& form) const;
+    // The inflow inputs the balance read, and the texts as last typed.
     [[nodiscard]] const InflowInputs& inflowInputs() const noexcept { return inflow_; }
     [[nodiscard]] const InflowTexts& inflowTexts() const noexcept { return inflowTexts_; }
+    // The texts the balance is formed with: those the run began with, or
+    // those typed when it began without an inflow or has not begun.
+    [[nodiscard]] const InflowTexts& balancedInflowTexts() const noexcept
+    {
+        return hasRun_ && runInflow_.given() ? runInflow_ : inflowTexts_;
+    }
     // The diagram's input: the last good tick's fronts and clock (not valid
     // before the run's first tick) and the kept run's fronts.
     [[nodiscard]] const DiagramInput& diagram() const noexcept { return diagram_; }
@@ -99,7 +117,9 @@ private:
     ProfileEvaluator evaluator_;
     ProfileFigures figures_;
     TickFacts tick_;
-    InflowTexts inflowTexts_;
+    InflowTexts inflowTexts_;  // as last typed
+    InflowTexts runInflow_;    // as typed at the run's first tick
+    InflowTexts readTexts_;    // what inflow_ was read from
     NumberFormat readFormat_;  // the format inflow_ was read in
     InflowInputs inflow_;
     std::optional<WaterBalance> balance_;

@@ -15,6 +15,9 @@
 // a HeadlessSession, the same with a form of plain values.
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "model/run/chart.hpp"
 #include "model/judging/evaluation_tracker.hpp"
 #include "model/parameters/form_port.hpp"
@@ -77,6 +80,9 @@ public:
     // Nothing of the simulation changes.
     void setInflowText(ParameterId id, std::string_view text);
     [[nodiscard]] const InflowTexts& inflow() const noexcept { return core_.inflow; }
+    // Why the balance shown is not that of the inflow inputs and the p and r
+    // as they stand (EvaluationTracker::staleReason); empty while it is.
+    [[nodiscard]] std::optional<std::string> balanceStale() const { return core_.evaluation.staleReason(form_); }
 
     // The advance the volume balance predicts from the inflow inputs, the
     // mode and k, a, TIE and L as their boxes hold them now; empty while Q0

@@ -63,9 +63,10 @@ std::vector<std::string> pictureCaption(const LessonSource& source)
     lines.push_back(parameterRow(typed, 0, 4));
     lines.push_back(parameterRow(typed, 4, kParameters.size()));
     for (std::string& line : timeLines(source.form)) lines.push_back(std::move(line));
-    // The inflow and where its water went, when an inflow is given.
+    // The inflow and where its water went, when an inflow is given: the
+    // inflow the balance is formed with.
     if (const auto& balance = source.evaluation.balance()) {
-        for (std::string& line : inflowLines(source.evaluation.inflowTexts())) lines.push_back(std::move(line));
+        for (std::string& line : inflowLines(source.evaluation.balancedInflowTexts())) lines.push_back(std::move(line));
         lines.push_back(balanceLine(*balance, numberFormat()));
     }
     return lines;
@@ -75,7 +76,7 @@ std::vector<std::string> balanceReportLines(const EvaluationTracker& evaluation)
 {
     const auto& balance = evaluation.balance();
     if (!balance) return {};
-    std::vector<std::string> lines = inflowLines(evaluation.inflowTexts());
+    std::vector<std::string> lines = inflowLines(evaluation.balancedInflowTexts());
     lines.push_back("atual: " + balanceLine(*balance, numberFormat()));
     // A kept run named by its inflow, the input that most often differs.
     if (const KeptRun* kept = evaluation.kept(); kept != nullptr && kept->balance) {

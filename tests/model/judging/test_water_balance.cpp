@@ -223,12 +223,16 @@ TEST_F(SessionBalanceTest, TheBalanceFollowsTheClockAndEndsWithTheRun)
     // Without S0, n and the section the balancing inflow cannot be formed.
     EXPECT_FALSE(end.balancingInflow);
 
-    // Editing the inflow between ticks re-forms the balance of the last tick.
+    // An inflow typed after the run is not balanced against the run's
+    // advance: the balance stays the run's, and says what it is for.
+    EXPECT_FALSE(w.session.balanceStale());
     w.session.setInflowText(ParameterId::Q0, "16");
-    EXPECT_NEAR(*w.evaluation.balance()->applied, 2 * *end.applied, 1e-12);
+    EXPECT_EQ(*w.evaluation.balance(), end);
+    EXPECT_EQ(w.session.balanceStale(), "calculado para Q₀ = 8 L/s; reinicie para a nova vazão");
     w.session.setInflowText(ParameterId::Q0, "-4");
-    EXPECT_FALSE(w.evaluation.balance()->applied);
-    EXPECT_NE(w.evaluation.balance()->reason.find("Q₀"), std::string::npos);
+    EXPECT_EQ(*w.evaluation.balance(), end);
+    w.session.setInflowText(ParameterId::Q0, "8");
+    EXPECT_FALSE(w.session.balanceStale());
 
     // A kept run keeps its inflow and its balance.
     w.session.setInflowText(ParameterId::Q0, "8");
@@ -238,10 +242,16 @@ TEST_F(SessionBalanceTest, TheBalanceFollowsTheClockAndEndsWithTheRun)
     EXPECT_EQ(*w.evaluation.kept()->balance, end);
     EXPECT_EQ(w.evaluation.kept()->inflowTexts.text(ParameterId::Q0), "8");
 
-    // NOVA SIMULAÇÃO: no volumes until the next tick.
+    // NOVA SIMULAÇÃO: no volumes until the next tick, and nothing stale;
+    // the next run is balanced with the inflow typed, 3 L/s.
     w.session.Button3Click();
     ASSERT_TRUE(w.evaluation.balance());
     EXPECT_FALSE(w.evaluation.balance()->applied);
+    EXPECT_FALSE(w.session.balanceStale());
+    w.session.Button1Click();
+    run(1000000);
+    EXPECT_NEAR(*w.evaluation.balance()->applied, 3 * 60 * w.state.Ti / 1000, 1e-12);
+    EXPECT_FALSE(w.session.balanceStale());
 }
 
 // The typed furrow advance (p = 29, r = 0.87) with too little inflow soaks

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/lesson/lesson_file.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
@@ -58,14 +59,15 @@ LessonDocument fullDocument()
     d.title = "Solo arenoso — sulco";
     d.note = "Infiltração rápida.\nCompare com a faixa.";
     d.lesson.mode = Irrigation::Border;
+    // Every row of the lesson table, the optional inflow inputs too.
     double next = 0.125;
-    for (const ParameterSpec& spec : kParameters) {
+    for (const ParameterSpec& spec : kLessonParameters) {
         d.lesson[spec.id] = next;
         next = next * 3 + 0.1;
     }
     LessonValues kept;
     kept.mode = Irrigation::Furrow;
-    for (const ParameterSpec& spec : kParameters) kept[spec.id] = 1.0 / (1.0 + static_cast<double>(spec.id));
+    for (const ParameterSpec& spec : kLessonParameters) kept[spec.id] = 1.0 / (1.0 + static_cast<double>(spec.id));
     d.kept = kept;
     d.fieldReadings = R"({"advance":[[0,0],[100,12.5]],"note":"leituras"})";
     return d;
@@ -91,6 +93,11 @@ TEST_F(LessonFile, RoundTripsEveryFieldUnderBothDecimalMarks)
         writeLessonFile(path, written);
         const LessonDocument read = readLessonFile(path);
         EXPECT_EQ(read, written);
+        for (const ParameterSpec& spec : kLessonParameters) {
+            EXPECT_TRUE(read.lesson[spec.id].has_value()) << spec.key;
+            EXPECT_EQ(read.lesson[spec.id], written.lesson[spec.id]) << spec.key;
+            EXPECT_EQ(read.kept->values, written.kept->values) << spec.key;
+        }
         EXPECT_TRUE(read.notices.empty());
         // The numbers are written with a point whatever the format.
         const std::string text = readAll(path);
@@ -292,6 +299,77 @@ TEST_F(LessonFile, TheFieldSheetsRoundTrip)
     setFieldSheets(none, FieldSheets{});
     EXPECT_FALSE(none.fieldReadings);
     EXPECT_EQ(fieldSheetsOf(none), FieldSheets{});
+}
+
+// One lesson after another, with a session between them: a lesson with an
+// inflow, its run to the end, then a lesson without one. Nothing of the
+// first remains: the inputs, the balance, the prediction and the inflow the
+// advance needs are the second's (none), and the boxes give back the lesson.
+TEST_F(LessonFile, ALessonWithoutAnInflowLeavesNothingOfTheOneBefore)
+{
+    numberFormat() = NumberFormat{U',', U'.'};
+    HeadlessSession run;
+    run.session.FormCreate();
+    LessonDocument with;
+    with.lesson = defaultLesson();
+    const std::array<std::pair<ParameterId, double>, 6> inflow{{{ParameterId::Q0, 1.5},
+                                                                {ParameterId::spacing, 0.75},
+                                                                {ParameterId::S0, 0.005},
+                                                                {ParameterId::manning, 0.04},
+                                                                {ParameterId::bottomWidth, 0.1},
+                                                                {ParameterId::sideSlope, 1}}};
+    for (const auto& [id, value] : inflow) with.lesson[id] = value;
+    openLessonDocument(run.session, run.form, with);
+    EXPECT_EQ(run.session.inflow().text(ParameterId::Q0), "1,5");
+    EXPECT_EQ(run.session.inflow().text(ParameterId::S0), "0,005");
+    EXPECT_EQ(lessonOfBoxes(run.form, run.session.inflow(), Irrigation::Furrow), with.lesson);
+    run.session.Button1Click();
+    for (int i = 0; i < 1'000'000 && run.form.timerEnabled(); ++i) run.session.Timer1Timer();
+    ASSERT_TRUE(run.evaluation.balance() && run.evaluation.balance()->applied);
+    ASSERT_TRUE(run.session.predictedAdvance());
+
+    LessonDocument without;
+    without.lesson = defaultLesson();
+    openLessonDocument(run.session, run.form, without);
+    for (const ParameterSpec& spec : kInflowParameters) EXPECT_EQ(run.session.inflow().text(spec.id), "") << spec.key;
+    EXPECT_FALSE(run.evaluation.balance());
+    EXPECT_FALSE(run.session.predictedAdvance());
+    EXPECT_FALSE(run.session.inflowNeeded());
+    EXPECT_EQ(lessonOfBoxes(run.form, run.session.inflow(), Irrigation::Furrow), without.lesson);
+    // Its run knows no inflow either.
+    run.session.Button1Click();
+    run.session.Timer1Timer();
+    EXPECT_FALSE(run.evaluation.balance());
+}
+
+// The inflow is read in the decimal mark in force at each tick: "1.5" is
+// 1,5 L/s under a point and no number under a comma.
+TEST_F(LessonFile, AChangeOfDecimalMarkReadsTheInflowAgainAtTheNextTick)
+{
+    numberFormat() = NumberFormat{U'.', U','};
+    HeadlessSession run;
+    run.session.FormCreate();
+    run.session.setInflowText(ParameterId::Q0, "1.5");
+    run.session.setInflowText(ParameterId::spacing, "0.75");
+    run.session.Button1Click();
+    for (int i = 0; i < 40; ++i) run.session.Timer1Timer();
+    ASSERT_TRUE(run.evaluation.balance());
+    const double minutes = std::min(static_cast<double>(run.state.Clock), static_cast<double>(run.state.Ti));
+    EXPECT_DOUBLE_EQ(*run.evaluation.balance()->applied, 1.5 * 60 * minutes / 1000);
+
+    numberFormat() = NumberFormat{U',', U'.'};
+    // The boxes as the comma reads them, so that the tick runs.
+    for (const ParameterSpec& spec : kParameters) {
+        std::string text = run.form.text(*spec.box);
+        std::replace(text.begin(), text.end(), '.', ',');
+        run.form.setText(*spec.box, text);
+    }
+    run.session.Timer1Timer();
+    const std::optional<WaterBalance>& balance = run.evaluation.balance();
+    ASSERT_TRUE(balance);
+    EXPECT_FALSE(balance->applied);
+    EXPECT_NE(balance->reason.find("Q₀"), std::string::npos) << balance->reason;
+    EXPECT_FALSE(run.evaluation.inflowInputs().value(ParameterId::Q0));
 }
 
 }  // namespace

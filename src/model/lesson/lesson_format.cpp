@@ -1,0 +1,351 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "model/lesson/lesson_format.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <utility>
+
+namespace tarvinel {
+
+namespace {
+
+using Json = nlohmann::json;
+using Pointer = nlohmann::json::json_pointer;
+
+// Whether a row of the parameter table may be missing from a file: the
+// optional inflow inputs may; every simulation parameter must be there.
+constexpr bool optionalRow(const ParameterSpec& spec) noexcept { return spec.kind == ParameterKind::Inflow; }
+
+// A field sheet: a list of readings, each a list of two finite numbers.
+void checkSheet(std::string_view fileName, const Json& rows, const std::string& pointer);
+
+// JSON nested deeper than this is no lesson; the check also keeps the
+// recursive parts of the JSON library off a deep stack.
+constexpr int kMaxDepth = 64;
+
+[[noreturn]] void refuse(std::string_view fileName, const std::string& what)
+{
+    throw LessonFileError("A aula '" + std::string(fileName) + "' não pode ser aberta: " + what);
+}
+
+// Built by appending: GCC 12 at -O3 takes a literal put before a
+// temporary string ("'" + std::string(...), which inserts at its front)
+// for a copy of overlapping memory and warns (-Wrestrict).
+std::string placeOf(std::string_view pointer)
+{
+    std::string place(1, '\'');
+    place += pointer.empty() ? std::string_view("/") : pointer;
+    place += '\'';
+    return place;
+}
+
+// The deepest nesting of arrays and objects, strings skipped.
+int nestingDepth(std::string_view bytes) noexcept
+{
+    int depth = 0;
+    int deepest = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (const char c : bytes) {
+        if (inString) {
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"') {
+                inString = false;
+            }
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+// Line and column (from 1) of the byte at `offset`.
+std::pair<std::size_t, std::size_t> lineAndColumn(std::string_view bytes, std::size_t offset) noexcept
+{
+    std::size_t line = 1;
+    std::size_t column = 1;
+    for (std::size_t i = 0; i < offset && i < bytes.size(); ++i) {
+        if (bytes[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return {line, column};
+}
+
+std::string typeName(const Json& value)
+{
+    switch (value.type()) {
+    case Json::value_t::null: return "null";
+    case Json::value_t::boolean: return "um valor lógico";
+    case Json::value_t::string: return "um texto";
+    case Json::value_t::array: return "uma lista";
+    case Json::value_t::object: return "um objeto";
+    default: return "um número";
+    }
+}
+
+class Reader {
+public:
+    Reader(std::string_view fileName, LessonDocument& document) : fileName_(fileName), document_(document) {}
+
+    void root(const Json& json)
+    {
+        if (!json.is_object()) refuse(fileName_, "espera-se um objeto JSON em '/', e há " + typeName(json) + ".");
+        formatAndVersion(json);
+        for (const auto& [key, value] : json.items()) {
+            std::string pointer(1, '/');
+            pointer += escape(key);
+            if (key == "format" || key == "version") continue;
+            if (key == "title") {
+                document_.title = text(value, pointer);
+            } else if (key == "note") {
+                document_.note = text(value, pointer);
+            } else if (key == "mode" || key == "parameters") {
+                continue;  // read below, with the lesson
+            } else if (key == "kept") {
+                if (!value.is_object())
+                    refuse(fileName_, "espera-se um objeto em " + placeOf(pointer) + ", e há " + typeName(value) + ".");
+                document_.kept = lesson(value, pointer);
+            } else if (key == "fieldReadings") {
+                if (!value.is_object())
+                    refuse(fileName_, "espera-se um objeto em " + placeOf(pointer) + ", e há " + typeName(value) + ".");
+                for (const char* sheet : {"infiltration", "advance"}) {
+                    const auto rows = value.find(sheet);
+                    if (rows != value.end()) checkSheet(fileName_, *rows, pointer + "/" + sheet);
+                }
+                document_.fieldReadings = value.dump();
+            } else {
+                keep(pointer, value);
+            }
+        }
+        document_.lesson = lesson(json, "");
+    }
+
+private:
+    void formatAndVersion(const Json& json)
+    {
+        const auto format = json.find("format");
+        if (format == json.end() || !format->is_string() || format->get<std::string>() != kLessonFormatName) {
+            refuse(fileName_, "não é uma aula do Tarvinel (falta \"format\": \"" + std::string(kLessonFormatName) +
+                                  "\" em '/format').");
+        }
+        const auto version = json.find("version");
+        if (version == json.end()) refuse(fileName_, "falta a versão do formato em '/version'.");
+        if (!version->is_number_integer()) {
+            refuse(fileName_, "a versão do formato em '/version' deve ser um número inteiro, e há " +
+                                  (version->is_number() ? version->dump() : typeName(*version)) + ".");
+        }
+        const auto number = version->get<long long>();
+        if (number > kLessonFormatVersion) {
+            refuse(fileName_, "foi gravada por uma versão mais nova do Tarvinel (formato " + std::to_string(number) +
+                                  " em '/version'; esta versão lê até o formato " +
+                                  std::to_string(kLessonFormatVersion) + "). Atualize o Tarvinel para abri-la.");
+        }
+        if (number < 1) {
+            refuse(fileName_, "a versão do formato " + std::to_string(number) + " em '/version' não existe.");
+        }
+    }
+
+    // The mode and the parameters of the object at `at`.
+    LessonValues lesson(const Json& object, const std::string& at)
+    {
+        LessonValues values;
+        const auto mode = object.find("mode");
+        if (mode == object.end()) refuse(fileName_, "falta o modo em " + placeOf(at + "/mode") + ".");
+        const std::string caption = mode->is_string() ? mode->get<std::string>() : std::string();
+        if (caption != modeCaption(Irrigation::Furrow) && caption != modeCaption(Irrigation::Border))
+            refuse(fileName_, "o modo em " + placeOf(at + "/mode") + " deve ser \"Sulco\" ou \"Faixa\", e há " +
+                                  mode->dump() + ".");
+        values.mode = caption == modeCaption(Irrigation::Furrow) ? Irrigation::Furrow : Irrigation::Border;
+
+        const auto parameters = object.find("parameters");
+        const std::string pointer = at + "/parameters";
+        if (parameters == object.end()) refuse(fileName_, "faltam os parâmetros em " + placeOf(pointer) + ".");
+        if (!parameters->is_object())
+            refuse(fileName_, "espera-se um objeto em " + placeOf(pointer) + ", e há " + typeName(*parameters) + ".");
+        for (const ParameterSpec& spec : kLessonParameters) {
+            const std::string place = pointer + "/" + escape(std::string(spec.key));
+            const auto value = parameters->find(std::string(spec.key));
+            if (value == parameters->end()) {
+                if (optionalRow(spec)) continue;
+                refuse(fileName_, "falta o parâmetro " + std::string(spec.symbol) + " em " + placeOf(place) + ".");
+            }
+            if (!value->is_number()) {
+                refuse(fileName_, "o valor de " + std::string(spec.symbol) + " em " + placeOf(place) + " é " +
+                                      value->dump() + ", que não é um número.");
+            }
+            const double number = value->get<double>();
+            if (!std::isfinite(number)) {
+                refuse(fileName_, "o valor de " + std::string(spec.symbol) + " em " + placeOf(place) +
+                                      " está fora do alcance de um número real.");
+            }
+            values[spec.id] = number;
+        }
+        for (const auto& [key, value] : parameters->items()) {
+            if (parameterByKey(key) == nullptr) keep(pointer + "/" + escape(key), value);
+        }
+        if (!at.empty()) {
+            for (const auto& [key, value] : object.items()) {
+                if (key != "mode" && key != "parameters") keep(at + "/" + escape(key), value);
+            }
+        }
+        return values;
+    }
+
+    std::string text(const Json& value, const std::string& pointer)
+    {
+        if (!value.is_string())
+            refuse(fileName_, "espera-se um texto em " + placeOf(pointer) + ", e há " + typeName(value) + ".");
+        return value.get<std::string>();
+    }
+
+    void keep(const std::string& pointer, const Json& value)
+    {
+        document_.unknown.push_back({pointer, value.dump()});
+        document_.notices.push_back("A aula '" + std::string(fileName_) + "' tem a chave desconhecida " +
+                                    placeOf(pointer) +
+                                    ", talvez de uma versão mais nova do Tarvinel: ela foi mantida e será gravada "
+                                    "de volta ao salvar.");
+    }
+
+    static std::string escape(const std::string& key)
+    {
+        std::string out;
+        for (const char c : key) {
+            if (c == '~') {
+                out += "~0";
+            } else if (c == '/') {
+                out += "~1";
+            } else {
+                out += c;
+            }
+        }
+        return out;
+    }
+
+    std::string_view fileName_;
+    LessonDocument& document_;
+};
+
+Json valuesJson(const LessonValues& values)
+{
+    Json object = Json::object();
+    object["mode"] = std::string(modeCaption(values.mode));
+    Json parameters = Json::object();
+    for (const ParameterSpec& spec : kLessonParameters) {
+        if (const std::optional<double>& value = values[spec.id]) parameters[std::string(spec.key)] = *value;
+    }
+    object["parameters"] = parameters;
+    return object;
+}
+
+}  // namespace
+
+LessonDocument parseLesson(std::string_view bytes, std::string_view fileName)
+{
+    if (bytes.size() > kLessonFileMaxBytes) refuse(fileName, "o arquivo é grande demais para uma aula.");
+    if (nestingDepth(bytes) > kMaxDepth) refuse(fileName, "o JSON está aninhado fundo demais para uma aula.");
+    Json json;
+    try {
+        json = Json::parse(bytes.begin(), bytes.end());
+    } catch (const Json::parse_error& e) {
+        const std::size_t at = e.byte > 0 ? e.byte - 1 : 0;
+        const auto [line, column] = lineAndColumn(bytes, at);
+        refuse(fileName,
+               "não é um JSON válido (linha " + std::to_string(line) + ", coluna " + std::to_string(column) + ").");
+    } catch (const Json::out_of_range&) {
+        refuse(fileName, "tem um número fora do alcance de um número real.");
+    } catch (const Json::exception&) {
+        refuse(fileName, "não é um JSON válido.");
+    }
+    LessonDocument document;
+    Reader(fileName, document).root(json);
+    return document;
+}
+
+std::string lessonJson(const LessonDocument& document)
+{
+    Json json = Json::object();
+    json["format"] = std::string(kLessonFormatName);
+    json["version"] = kLessonFormatVersion;
+    json["title"] = document.title;
+    json["note"] = document.note;
+    const Json lesson = valuesJson(document.lesson);
+    json["mode"] = lesson["mode"];
+    json["parameters"] = lesson["parameters"];
+    if (document.kept) json["kept"] = valuesJson(*document.kept);
+    if (document.fieldReadings) json["fieldReadings"] = Json::parse(*document.fieldReadings);
+    for (const KeptMember& member : document.unknown) json[Pointer(member.pointer)] = Json::parse(member.json);
+    return json.dump(2) + "\n";
+}
+
+namespace {
+
+void checkSheet(std::string_view fileName, const Json& rows, const std::string& pointer)
+{
+    if (!rows.is_array()) refuse(fileName, "espera-se uma lista de leituras em '" + pointer + "'.");
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const Json& row = rows[i];
+        const bool pair = row.is_array() && row.size() == 2 && row[0].is_number() && row[1].is_number() &&
+                          std::isfinite(row[0].get<double>()) && std::isfinite(row[1].get<double>());
+        if (!pair) {
+            refuse(fileName, "a leitura em '" + pointer + "/" + std::to_string(i) +
+                                 "' não é um par de números: " + row.dump() + ".");
+        }
+    }
+}
+
+std::vector<FieldReading> sheetOf(const Json& object, const char* name)
+{
+    std::vector<FieldReading> readings;
+    const auto rows = object.find(name);
+    if (rows == object.end()) return readings;
+    for (const Json& row : *rows) readings.push_back({row[0].get<double>(), row[1].get<double>()});
+    return readings;
+}
+
+}  // namespace
+
+FieldSheets fieldSheetsOf(const LessonDocument& document)
+{
+    FieldSheets sheets;
+    if (!document.fieldReadings) return sheets;
+    const Json object = Json::parse(*document.fieldReadings);
+    sheets.infiltration = sheetOf(object, "infiltration");
+    sheets.advance = sheetOf(object, "advance");
+    return sheets;
+}
+
+void setFieldSheets(LessonDocument& document, const FieldSheets& sheets)
+{
+    Json object = document.fieldReadings ? Json::parse(*document.fieldReadings) : Json::object();
+    const auto put = [&object](const char* name, const std::vector<FieldReading>& readings) {
+        object.erase(name);
+        if (readings.empty()) return;
+        Json rows = Json::array();
+        for (const FieldReading& r : readings) rows.push_back(Json::array({r.first, r.second}));
+        object[name] = rows;
+    };
+    put("infiltration", sheets.infiltration);
+    put("advance", sheets.advance);
+    if (object.empty()) {
+        document.fieldReadings.reset();
+    } else {
+        document.fieldReadings = object.dump();
+    }
+}
+
+}  // namespace tarvinel

@@ -1,0 +1,124 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The lesson file's format: what a teacher keeps of a lesson between
+// classes, as a `.tarvinel` file of UTF-8 JSON, read from and written to
+// its text.
+//
+//   {
+//     "format": "tarvinel-lesson",
+//     "version": 1,
+//     "title": "Sulco de referência",
+//     "note": "Two lines for the students.",
+//     "mode": "Sulco",
+//     "parameters": {"k": 5.5, "a": 0.2, "TIE": 0.348, "p": 29, "r": 0.87, "L": 300, "IRN": 25, "v": 100},
+//     "kept": {"mode": "Faixa", "parameters": {...}},
+//     "fieldReadings": {...}
+//   }
+//
+// The parameters are numbers under the stable ids of the parameter table
+// (kParameters[].key), written without any locale: a lesson written under a
+// decimal comma opens under a decimal point. The reader and the writer loop
+// over the table, so a row added to it is read and written without a change
+// here; a row whose ParameterSpec says `optional` may be missing from a
+// file. "kept" is the run kept for comparison, by its mode and parameters;
+// "fieldReadings" is the place of the field readings, an object kept as it
+// is read and written back unchanged. Both are optional.
+//
+// Reading checks everything before it returns: a file that cannot be read,
+// bad JSON, another format or an unknown version (a newer one refused), a
+// value that is not a number, a missing parameter -- each raises
+// LessonFileError with a Portuguese message that names the file and the
+// place (a JSON pointer, "/parameters/k"). A key the reader does not know is
+// neither refused nor dropped: it is kept, written back when the lesson is
+// saved, and reported in `notices`.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/field/field_fits.hpp"
+#include "model/parameters/parameter_table.hpp"
+#include "model/parameters/sim_state.hpp"
+
+namespace tarvinel {
+
+inline constexpr std::string_view kLessonFormatName = "tarvinel-lesson";
+inline constexpr int kLessonFormatVersion = 1;
+inline constexpr std::string_view kLessonFileExtension = ".tarvinel";
+// A lesson is a few hundred bytes; a file beyond this is no lesson.
+inline constexpr std::size_t kLessonFileMaxBytes = 1U << 20U;
+
+// A mode and the parameters, by the table's rows; a row left empty is an
+// optional one the file does not give.
+struct LessonValues {
+    Irrigation mode = Irrigation::Furrow;
+    std::array<std::optional<double>, kLessonParameterCount> values{};  // by ParameterId, the inflow inputs last
+
+    [[nodiscard]] std::optional<double>& operator[](ParameterId id) noexcept
+    {
+        return values[static_cast<std::size_t>(id)];
+    }
+    [[nodiscard]] const std::optional<double>& operator[](ParameterId id) const noexcept
+    {
+        return values[static_cast<std::size_t>(id)];
+    }
+    friend bool operator==(const LessonValues&, const LessonValues&) = default;
+};
+
+// A key the reader does not know, kept to be written back: where it stood
+// (a JSON pointer) and its value as compact JSON text.
+struct KeptMember {
+    std::string pointer;
+    std::string json;
+    friend bool operator==(const KeptMember&, const KeptMember&) = default;
+};
+
+struct LessonDocument {
+    std::string title;  // UTF-8
+    std::string note;   // UTF-8, a few lines for the students
+    LessonValues lesson;
+    std::optional<LessonValues> kept;          // the run kept for comparison
+    std::optional<std::string> fieldReadings;  // a JSON object, compact, as read
+    std::vector<KeptMember> unknown;           // written back as they were read
+    // What the reader reports without refusing (the unknown keys), in
+    // Portuguese; not written.
+    std::vector<std::string> notices;
+
+    friend bool operator==(const LessonDocument& a, const LessonDocument& b)
+    {
+        return a.title == b.title && a.note == b.note && a.lesson == b.lesson && a.kept == b.kept &&
+               a.fieldReadings == b.fieldReadings && a.unknown == b.unknown;
+    }
+};
+
+// The field readings a lesson carries (its "fieldReadings" object): the
+// infiltrometer's sheet, [[t min, Z mm], ...], under "infiltration", and the
+// advance's, [[x m, t min], ...], under "advance". Both are checked as the
+// file is read: a reading is two finite numbers.
+struct FieldSheets {
+    std::vector<FieldReading> infiltration;
+    std::vector<FieldReading> advance;
+    friend bool operator==(const FieldSheets&, const FieldSheets&) = default;
+};
+[[nodiscard]] FieldSheets fieldSheetsOf(const LessonDocument& document);
+// Puts `sheets` into the document's readings, the other keys of the object
+// kept; no readings at all leaves none.
+void setFieldSheets(LessonDocument& document, const FieldSheets& sheets);
+
+// A lesson file that cannot be read or written; what() is the Portuguese
+// message, which names the file and the place.
+class LessonFileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Reads a lesson from the bytes of the file `fileName` (named in messages).
+[[nodiscard]] LessonDocument parseLesson(std::string_view bytes, std::string_view fileName);
+// The lesson as the file's text: UTF-8 JSON, indented, ending in a newline.
+[[nodiscard]] std::string lessonJson(const LessonDocument& document);
+
+}  // namespace tarvinel
