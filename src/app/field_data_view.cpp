@@ -11,10 +11,12 @@
 #include "app/advance_page.hpp"
 #include "app/field_box_writer.hpp"
 #include "app/infiltration_page.hpp"
+#include "app/two_point_page.hpp"
 
 namespace tarvinel {
 
-FieldDataView::FieldDataView(FormPort& form, QWidget& window, QWidget* lastTabStop) : QObject(&window), window_(window)
+FieldDataView::FieldDataView(const Session& session, FormPort& form, QWidget& window, QWidget* lastTabStop)
+    : QObject(&window), session_(session), window_(window)
 {
     writer_ = new FieldBoxWriter(form, this);
     button_ = new QPushButton(QStringLiteral("DADOS DE CAMPO…"), &window);
@@ -36,7 +38,7 @@ FieldDataView::FieldDataView(FormPort& form, QWidget& window, QWidget* lastTabSt
 void FieldDataView::open()
 {
     dialog().show();
-    if (inflowSource_) twoPoint_->takeInflow(inflowSource_());
+    twoPoint_->takeInflow();
     twoPoint_->refit();  // L may have been typed since
     dialog_->raise();
     dialog_->activateWindow();
@@ -62,7 +64,7 @@ void FieldDataView::build()
     dialog_->installEventFilter(this);
     infiltration_ = new InfiltrationPage(*writer_);
     advance_ = new AdvancePage(*writer_);
-    twoPoint_ = new TwoPointPage(*writer_);
+    twoPoint_ = new TwoPointPage(session_, *writer_);
     connect(infiltration_, &FieldSheetPage::openRequested, this, [this] { openFile(Sheet::Infiltration); });
     connect(advance_, &FieldSheetPage::openRequested, this, [this] { openFile(Sheet::Advance); });
     // L may have been written.

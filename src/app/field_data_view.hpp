@@ -32,7 +32,6 @@
 #include <QString>
 #include <functional>
 
-#include "app/two_point_page.hpp"
 #include "model/lesson/lesson_file.hpp"
 #include "model/parameters/form_port.hpp"
 
@@ -46,6 +45,8 @@ class AdvancePage;
 class FieldBoxWriter;
 class FieldSheetPage;
 class InfiltrationPage;
+class Session;
+class TwoPointPage;
 
 class FieldDataView final : public QObject {
     Q_OBJECT
@@ -58,8 +59,9 @@ public:
 
     // Builds the button as a child of `window`, its tab stop after
     // `lastTabStop`. The field window is built when first opened. The
-    // boxes are written through `form`, which must outlive it.
-    FieldDataView(FormPort& form, QWidget& window, QWidget* lastTabStop);
+    // boxes are written through `form`; the two-point page takes the inflow
+    // inputs from `session`; both must outlive it.
+    FieldDataView(const Session& session, FormPort& form, QWidget& window, QWidget* lastTabStop);
 
     // Shows the field window (building it the first time) and raises it.
     void open();
@@ -70,14 +72,6 @@ public:
     // with a file dialog; tests answer at once.
     using FileChooser = std::function<QString(Sheet sheet)>;
     void setFileChooser(FileChooser chooser) { chooser_ = std::move(chooser); }
-
-    // The inflow inputs as the two-point page takes them, as texts in the
-    // boxes' number format: Q0, w and A0 (the flow area at the head); an
-    // empty text where there is none.
-    using InflowTexts = TwoPointPage::InflowTexts;
-    // Where the page finds them when it opens: the window's inflow inputs.
-    // They fill the page's boxes that are still empty.
-    void setInflowSource(std::function<InflowTexts()> source) { inflowSource_ = std::move(source); }
 
     // Replaces the readings of a sheet by those of `text`, as a paste does;
     // false, with the reason shown and the table as it was, when a cell is
@@ -109,6 +103,7 @@ private:
     [[nodiscard]] FieldSheetPage& page(Sheet sheet);
     void openFile(Sheet sheet);
 
+    const Session& session_;
     QWidget& window_;
     FieldBoxWriter* writer_ = nullptr;
     QPushButton* button_ = nullptr;
@@ -117,7 +112,6 @@ private:
     AdvancePage* advance_ = nullptr;
     TwoPointPage* twoPoint_ = nullptr;
     FileChooser chooser_;
-    std::function<InflowTexts()> inflowSource_;
 };
 
 }  // namespace tarvinel

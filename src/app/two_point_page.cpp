@@ -14,8 +14,9 @@
 #include "app/field_page_text.hpp"
 #include "core/conversions.hpp"
 #include "core/reading_table.hpp"
+#include "model/lesson/session.hpp"
+#include "model/lesson/two_point_setup.hpp"
 #include "model/parameters/parameter_table.hpp"
-#include "numeric/real.hpp"
 
 namespace tarvinel {
 
@@ -27,33 +28,72 @@ namespace {
 
 constexpr const char* kNames[] = {"TwoPointTHalf", "TwoPointTEnd", "TwoPointQ0",  "TwoPointW",
                                   "TwoPointA0",    "TwoPointTIE",  "TwoPointQout"};
-constexpr const char* kLabels[] = {"tempo de avanço até L/2 (min)",
-                                   "tempo de avanço até L (min)",
-                                   "Q0, vazão na cabeceira (L/s)",
-                                   "w, espaçamento ou largura (m)",
-                                   "A0, seção do escoamento na cabeceira (m²)",
-                                   "TIE, infiltração básica (mm/min)",
-                                   "ou a vazão de saída em regime (L/s), que dá a TIE"};
+// The boxes' places.
+constexpr std::size_t kQ0 = 2, kW = 3, kA0 = 4, kTIE = 5, kQout = 6;
 // The inputs that must hold a number: all but the outflow.
 constexpr std::size_t kRequired = 6;
 
+// A parameter of the lesson table as the page labels it: "TIE (mm/min)".
+QString tableLabel(ParameterId id)
+{
+    const ParameterSpec& spec = parameter(id);
+    return QString::fromUtf8(spec.symbol.data(), static_cast<qsizetype>(spec.symbol.size())) + " (" +
+           QString::fromUtf8(spec.unit.data(), static_cast<qsizetype>(spec.unit.size())) + ")";
+}
+
+QString tableMeaning(ParameterId id)
+{
+    const std::string_view meaning = parameter(id).meaning;
+    return QString::fromUtf8(meaning.data(), static_cast<qsizetype>(meaning.size()));
+}
+
+std::array<QString, std::size(kNames)> labels()
+{
+    return {QStringLiteral("tempo de avanço até L/2 (min)"),
+            QStringLiteral("tempo de avanço até L (min)"),
+            tableLabel(ParameterId::Q0),
+            tableLabel(ParameterId::spacing),
+            QStringLiteral("A0, seção do escoamento na cabeceira (m²)"),
+            tableLabel(ParameterId::TIE),
+            QStringLiteral("ou a vazão de saída em regime (L/s), que dá a TIE")};
+}
+
+std::optional<double> number(const QLineEdit* box)
+{
+    return readTableNumber(box->text().trimmed().toStdString(), true);
+}
+
 }  // namespace
 
-TwoPointPage::TwoPointPage(FieldBoxWriter& writer) : writer_(writer)
+TwoPointPage::TwoPointPage(const Session& session, FieldBoxWriter& writer) : session_(session), writer_(writer)
 {
     auto* form = new QFormLayout;
+    const auto texts = labels();
     for (std::size_t i = 0; i < std::size(kNames); ++i) {
         auto* edit = new QLineEdit(this);
         edit->setObjectName(kNames[i]);
-        connect(edit, &QLineEdit::textChanged, this, &TwoPointPage::refit);
-        form->addRow(QString::fromUtf8(kLabels[i]), edit);
+        if (i == kQ0 || i == kW) {
+            // A0 follows the inflow before the fit reads it.
+            connect(edit, &QLineEdit::textChanged, this, [this] {
+                updateHeadArea();
+                refit();
+            });
+        } else {
+            connect(edit, &QLineEdit::textChanged, this, &TwoPointPage::refit);
+        }
+        form->addRow(texts[i], edit);
         inputs_.push_back(edit);
     }
-    inputs_[5]->setText(QStringLiteral("0"));
-    inputs_[6]->setToolTip(QStringLiteral(
+    inputs_[kQ0]->setToolTip(tableMeaning(ParameterId::Q0));
+    inputs_[kW]->setToolTip(tableMeaning(ParameterId::spacing));
+    inputs_[kTIE]->setToolTip(tableMeaning(ParameterId::TIE));
+    // Typed by the user: kept when Q0 or w change.
+    connect(inputs_[kA0], &QLineEdit::textEdited, this, [this] { headAreaComputed_ = false; });
+    inputs_[kTIE]->setText(QStringLiteral("0"));
+    inputs_[kQout]->setToolTip(QStringLiteral(
         "Medida na saída do sulco em regime: TIE = (Q0 − Qsaída)·60 / (w·L) mm/min (FAO 45). Deixe vazia para usar a "
         "TIE digitada acima."));
-    inputs_[4]->setToolTip(QStringLiteral(
+    inputs_[kA0]->setToolTip(QStringLiteral(
         "A área molhada da seção na cabeceira, pela equação de Manning com Q0, a declividade, a rugosidade e a forma "
         "do sulco."));
     result_ = new QLabel(this);
@@ -79,54 +119,64 @@ TwoPointPage::TwoPointPage(FieldBoxWriter& writer) : writer_(writer)
     column->addStretch();
 }
 
-void TwoPointPage::takeInflow(const InflowTexts& inflow)
+void TwoPointPage::takeInflow()
 {
     const auto fillEmpty = [](QLineEdit* box, const std::string& text) {
         if (box->text().trimmed().isEmpty() && !text.empty()) box->setText(QString::fromStdString(text));
     };
-    fillEmpty(inputs_[2], inflow.Q0);
-    fillEmpty(inputs_[3], inflow.w);
-    fillEmpty(inputs_[4], inflow.A0);
+    fillEmpty(inputs_[kQ0], session_.inflow().text(ParameterId::Q0));
+    fillEmpty(inputs_[kW], session_.inflow().text(ParameterId::spacing));
+    updateHeadArea();  // the other inflow inputs may have been typed since
+}
+
+void TwoPointPage::updateHeadArea()
+{
+    QLineEdit* box = inputs_[kA0];
+    if (!headAreaComputed_ && !box->text().trimmed().isEmpty()) return;
+    const std::optional<double> area = session_.headArea(number(inputs_[kQ0]), number(inputs_[kW]));
+    // No area for this inflow: a computed one of another inflow goes.
+    const QString text = area ? QString::fromStdString(FloatToStr(static_cast<long double>(*area))) : QString();
+    headAreaComputed_ = area.has_value();
+    box->setText(text);
 }
 
 void TwoPointPage::refit()
 {
     fit_.reset();
     if (result_ == nullptr || apply_ == nullptr) return;  // still being built
-    std::array<double, std::size(kNames)> values{};
+    std::array<std::optional<double>, std::size(kNames)> values{};
     QString text;
     // An outflow typed gives TIE, which then need not be typed.
-    const bool fromOutflow = !inputs_[6]->text().trimmed().isEmpty();
-    inputs_[5]->setEnabled(!fromOutflow);
+    const bool fromOutflow = !inputs_[kQout]->text().trimmed().isEmpty();
+    inputs_[kTIE]->setEnabled(!fromOutflow);
+    const auto texts = labels();
     for (std::size_t i = 0; i < values.size() && text.isEmpty(); ++i) {
         const QString typed = inputs_[i]->text().trimmed();
-        if (typed.isEmpty() && (i >= kRequired || (i == 5 && fromOutflow))) continue;
-        const auto value = readTableNumber(typed.toStdString(), true);
-        if (!value) {
+        if (typed.isEmpty() && (i >= kRequired || (i == kTIE && fromOutflow))) continue;
+        values[i] = number(inputs_[i]);
+        if (!values[i]) {
             text = refusal((typed.isEmpty() ? QStringLiteral("Falta: ") : QStringLiteral("Não é um número: ")) +
-                           QString::fromUtf8(kLabels[i]) + ".");
+                           texts[i] + ".");
         }
-        values[i] = value.value_or(0);
     }
-    double length = 0;
+    TwoPointSetup setup;
     if (text.isEmpty()) {
+        const TwoPointEntries entries{*values[0],
+                                      *values[1],
+                                      values[kQ0],
+                                      values[kW],
+                                      values[kA0],
+                                      fromOutflow ? std::nullopt : values[kTIE],
+                                      fromOutflow ? values[kQout] : std::nullopt};
         try {
-            length = store(StrToFloat(writer_.form().text(*parameter(ParameterId::L).box)));
+            setup = twoPointSetup(session_, writer_.form(), entries);
+            if (!setup.inputs) text = refusal(utf8(setup.reason));
         } catch (const std::exception& error) {
             text = refusal(QStringLiteral("A caixa L não pode ser lida: ") + QString::fromUtf8(error.what()));
         }
     }
-    if (text.isEmpty() && fromOutflow) {
-        const auto steady = steadyRateFromInflowOutflow(values[2], values[6], values[3], length);
-        if (steady.ok()) {
-            values[5] = *steady.value;
-        } else {
-            text = refusal(utf8(steady.reason));
-        }
-    }
     if (text.isEmpty()) {
-        const auto fit =
-            fitTwoPoint({length / 2, values[0], length, values[1], values[2], values[3], values[4], values[5]});
+        const auto fit = fitTwoPoint(*setup.inputs);
         if (!fit.ok()) {
             text = refusal(utf8(fit.reason));
         } else {
@@ -136,7 +186,7 @@ void TwoPointPage::refit()
                 QStringLiteral(
                     "L = %1 m: p = %2, r = %3, a = %4, k = %5 mm/min<sup>a</sup>, TIE = %6 mm/min "
                     "(σz = %7)")
-                    .arg(shown(length), shown(f.p), shown(f.r), shown(f.a), shown(f.k), shown(f.TIE), shown(f.sigmaZ));
+                    .arg(shown(setup.L), shown(f.p), shown(f.r), shown(f.a), shown(f.k), shown(f.TIE), shown(f.sigmaZ));
             for (const std::string& w : f.warnings) {
                 text +=
                     QStringLiteral("<br><span style='color:#a05000'>Atenção: ") + utf8(w).toHtmlEscaped() + "</span>";

@@ -321,10 +321,25 @@ TEST_F(FieldDataViewTest, TheTwoPointPageTakesTheInflowInputs)
     ASSERT_TRUE(read);
     EXPECT_NEAR(area, 0.013793, 1e-6);
 
+    // Q0 changed on the page: A0 follows it, the area of 2 L/s (solved
+    // apart by bisection: 0,0102219 m²), and the fit has all it needs.
+    find<QLineEdit>("TwoPointTHalf").setText("10");
+    find<QLineEdit>("TwoPointTEnd").setText("40");
     find<QLineEdit>("TwoPointQ0").setText("2");
+    const double changed = find<QLineEdit>("TwoPointA0").text().replace(',', '.').toDouble(&read);
+    ASSERT_TRUE(read) << find<QLabel>("TwoPointResult").text().toStdString();
+    EXPECT_NEAR(changed, 0.0102219, 1e-7);
+    EXPECT_FALSE(find<QLabel>("TwoPointResult").text().contains("Falta"));
     view().dialog().hide();
     view().open();
     EXPECT_EQ(find<QLineEdit>("TwoPointQ0").text(), "2") << "typed on the page: kept";
+
+    // An A0 the user types stays when Q0 changes.
+    QLineEdit& a0 = find<QLineEdit>("TwoPointA0");
+    a0.selectAll();
+    QTest::keyClicks(&a0, "0,02");
+    find<QLineEdit>("TwoPointQ0").setText("3");
+    EXPECT_EQ(a0.text(), "0,02");
 }
 
 }  // namespace
