@@ -39,10 +39,12 @@ void AdvancePage::refit()
     } else if (read->empty()) {
         text = QStringLiteral("Digite, cole ou abra as leituras do avanço: distância (m) e tempo (min).");
     } else {
-        double tMax = 0;
+        // Time up, distance across, as the advance-recession diagram of the
+        // main window draws the front.
+        double xMax = 0;
         for (const FieldReading& r : *read) {
-            dots.emplace_back(r.second, r.first);  // time across, distance up
-            tMax = std::max(tMax, r.second);
+            dots.emplace_back(r.first, r.second);
+            xMax = std::max(xMax, r.first);
         }
         const auto fit = fitAdvance(*read);
         if (!fit.ok()) {
@@ -56,15 +58,17 @@ void AdvancePage::refit()
                        .arg(shown(f.p), shown(f.r), shown(f.r2))
                        .arg(f.points) +
                    notes(f.notes);
-            const auto curve = [&f](double t) { return advanceDistance(f, t); };
-            curves.push_back({sampled(tMax, curve), QColor(20, 90, 200), false, QStringLiteral("x = p·t^r")});
+            // The curve read the other way, t = (x/p)^(1/r); the residuals
+            // in time, each reading's time less the curve's at its distance.
+            const auto curve = [&f](double x) { return advanceTime(f, x); };
+            curves.push_back({sampled(xMax, curve), QColor(20, 90, 200), false, QStringLiteral("x = p·t^r")});
             for (const FieldReading& r : *read) {
-                if (r.first > 0) residuals.emplace_back(r.second, r.first - curve(r.second));
+                if (r.first > 0) residuals.emplace_back(r.first, r.second - curve(r.first));
             }
         }
     }
     showResult(text);
-    plot().setData(QStringLiteral("tempo (min)"), QStringLiteral("distância (m)"), std::move(dots), std::move(curves),
+    plot().setData(QStringLiteral("distância (m)"), QStringLiteral("tempo (min)"), std::move(dots), std::move(curves),
                    std::move(residuals));
     applyAdvance_->setEnabled(advanceFit_.has_value());
 }

@@ -117,7 +117,9 @@ bool FieldSheetPage::paste(const QString& text)
 {
     const TableRead read = readReadingTable(text.toStdString());
     if (!read.table) {
-        showResult(refusal(QStringLiteral("Nada foi colado: ") + utf8(read.problem->message) + "."));
+        // By the row the table would show the cell in: a header the table
+        // leaves out is not counted.
+        showResult(refusal(QStringLiteral("Nada foi colado: ") + utf8(rowMessage(*read.problem)) + "."));
         return false;
     }
     fill(readingsOf(*read.table));

@@ -13,6 +13,7 @@
 #include "app/field_box_writer.hpp"
 #include "app/field_page_text.hpp"
 #include "core/conversions.hpp"
+#include "core/number_format.hpp"
 #include "core/reading_table.hpp"
 #include "model/lesson/session.hpp"
 #include "model/lesson/two_point_setup.hpp"
@@ -135,7 +136,9 @@ void TwoPointPage::updateHeadArea()
     if (!headAreaComputed_ && !box->text().trimmed().isEmpty()) return;
     const std::optional<double> area = session_.headArea(number(inputs_[kQ0]), number(inputs_[kW]));
     // No area for this inflow: a computed one of another inflow goes.
-    const QString text = area ? QString::fromStdString(FloatToStr(static_cast<long double>(*area))) : QString();
+    // As a person would type it, to the digits of the predictions: the page
+    // shows an area, not the root finder's last bits.
+    const QString text = area ? QString::fromStdString(typedText(*area, kPredictionDigits, numberFormat())) : QString();
     headAreaComputed_ = area.has_value();
     box->setText(text);
 }
