@@ -17,7 +17,9 @@
 // (Ctrl+V or COLAR: tabs or ";", decimal comma or point, a header
 // skipped) or read from a CSV file (ABRIR CSV…). A paste or a file with a
 // bad cell changes nothing and names the cell. The fits follow every edit;
-// a plot shows the readings, the fitted curves and the residuals.
+// a plot shows the readings, the fitted curves and the residuals. Each page
+// is a class of its own (infiltration_page, advance_page, two_point_page);
+// this one holds the button, the window and what the pages share.
 //
 // The APLICAR buttons write the fitted values into the parameter boxes as
 // text in the boxes' number format, as a user would type them (the next
@@ -26,29 +28,25 @@
 #pragma once
 
 #include <QObject>
-#include <string>
 #include <QRect>
 #include <QString>
 #include <functional>
-#include <optional>
-#include <vector>
 
-#include "model/field/field_fits.hpp"
-#include "model/field/fit_boxes.hpp"
-#include "model/parameters/form_port.hpp"
 #include "model/lesson/lesson_file.hpp"
+#include "model/parameters/form_port.hpp"
 
-class QComboBox;
 class QDialog;
-class QLabel;
-class QLineEdit;
 class QPushButton;
-class QTableWidget;
 class QWidget;
 
 namespace tarvinel {
 
-class FitPlot;
+class AdvancePage;
+class FieldBoxWriter;
+class FieldSheetPage;
+class InfiltrationPage;
+class Session;
+class TwoPointPage;
 
 class FieldDataView final : public QObject {
     Q_OBJECT
@@ -56,15 +54,14 @@ class FieldDataView final : public QObject {
 public:
     // Below the export buttons, with a row left free between them.
     static constexpr QRect kButtonPlace{8, 615, 193, 25};
-    // The rows an empty table offers for typing.
-    static constexpr int kBlankRows = 20;
 
     enum class Sheet { Infiltration, Advance };
 
     // Builds the button as a child of `window`, its tab stop after
     // `lastTabStop`. The field window is built when first opened. The
-    // boxes are written through `form`, which must outlive it.
-    FieldDataView(FormPort& form, QWidget& window, QWidget* lastTabStop);
+    // boxes are written through `form`; the two-point page takes the inflow
+    // inputs from `session`; both must outlive it.
+    FieldDataView(const Session& session, FormPort& form, QWidget& window, QWidget* lastTabStop);
 
     // Shows the field window (building it the first time) and raises it.
     void open();
@@ -75,16 +72,6 @@ public:
     // with a file dialog; tests answer at once.
     using FileChooser = std::function<QString(Sheet sheet)>;
     void setFileChooser(FileChooser chooser) { chooser_ = std::move(chooser); }
-
-    // The inflow inputs as the two-point page takes them, as texts in the
-    // boxes' number format: Q0, w and A0 (the flow area at the head); an
-    // empty text where there is none.
-    struct InflowTexts {
-        std::string Q0, w, A0;
-    };
-    // Where the page finds them when it opens: the window's inflow inputs.
-    // They fill the page's boxes that are still empty.
-    void setInflowSource(std::function<InflowTexts()> source) { inflowSource_ = std::move(source); }
     // Told when the readings change or an APLICAR or DESFAZER writes the
     // boxes: the lesson changed.
     void setChangeListener(std::function<void()> listener) { changed_ = std::move(listener); }
@@ -114,50 +101,25 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    struct Page {
-        QTableWidget* table = nullptr;
-        QLabel* result = nullptr;
-        FitPlot* plot = nullptr;
-    };
     void build();
-    QWidget* buildSheetPage(Sheet sheet);
-    QWidget* buildTwoPointPage();
-    Page& page(Sheet sheet) { return sheet == Sheet::Infiltration ? infiltration_ : advance_; }
-    void fill(Sheet sheet, const std::vector<FieldReading>& readings);
-    // The readings of a table, depths in mm, or the first bad cell, said in
-    // Portuguese.
-    std::optional<std::vector<FieldReading>> readings(Sheet sheet, QString& problem);
-    void refit(Sheet sheet);
-    void refitInfiltration();
-    void refitAdvance();
-    void refitTwoPoint();
-    void apply(const std::vector<BoxText>& texts);
+    void ensureBuilt();
+    [[nodiscard]] FieldSheetPage& page(Sheet sheet);
     void openFile(Sheet sheet);
+    void lessonChanged()
+    {
+        if (changed_) changed_();
+    }
 
     std::function<void()> changed_;
-    FormPort& form_;
+    const Session& session_;
     QWidget& window_;
+    FieldBoxWriter* writer_ = nullptr;
     QPushButton* button_ = nullptr;
     QDialog* dialog_ = nullptr;
-    Page infiltration_;
-    Page advance_;
-    QComboBox* depthUnit_ = nullptr;
-    QLabel* twoPointResult_ = nullptr;
-    std::vector<QLineEdit*> twoPointInputs_;  // T_HALF, T_END, Q0, w, A0, TIE
-    QPushButton* applyKostiakov_ = nullptr;
-    QPushButton* applyKostiakovLewis_ = nullptr;
-    QPushButton* applyAdvance_ = nullptr;
-    QPushButton* applyTwoPoint_ = nullptr;
-    std::vector<QPushButton*> undoButtons_;  // one a page, all alike
+    InfiltrationPage* infiltration_ = nullptr;
+    AdvancePage* advance_ = nullptr;
+    TwoPointPage* twoPoint_ = nullptr;
     FileChooser chooser_;
-    std::function<InflowTexts()> inflowSource_;
-    bool filling_ = false;  // the tables are being filled: no refit per cell
-
-    std::optional<KostiakovFit> kostiakov_;
-    std::optional<KostiakovLewisFit> kostiakovLewis_;
-    std::optional<AdvanceFit> advanceFit_;
-    std::optional<TwoPointFit> twoPoint_;
-    std::vector<BoxText> undo_;  // the texts the last APLICAR replaced
 };
 
 }  // namespace tarvinel

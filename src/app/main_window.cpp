@@ -394,17 +394,9 @@ void MainWindow::buildLayout()
     evaluation_ = new EvaluationView(session_, *chart1_, *this, tabOrder.back());
     export_ = new ExportView(session_, *chart1_, *this, &evaluation_->keepButton());
     inflow_ = new InflowView(session_, *this, findChild<QPushButton*>("ReportButton"));
-    fieldData_ = new FieldDataView(*this, *this, findChild<QPushButton*>("InflowButton"));
     // The two-point page takes Q0 and w as typed in the inflow window, and A0
     // at Manning's normal depth of that inflow.
-    fieldData_->setInflowSource([this] {
-        FieldDataView::InflowTexts texts{
-            session_.inflow().text(ParameterId::Q0), session_.inflow().text(ParameterId::spacing), {}};
-        if (const auto predicted = session_.predictedAdvance(); predicted && predicted->headArea > 0) {
-            texts.A0 = FloatToStr(static_cast<long double>(predicted->headArea));
-        }
-        return texts;
-    });
+    fieldData_ = new FieldDataView(session_, *this, *this, findChild<QPushButton*>("InflowButton"));
     lessons_ = new LessonView(
         *this, findChild<QWidget*>(QStringLiteral("FieldDataButton")),
         [this](const LessonDocument& document) { return openLesson(document); }, [this] { return lessonSnapshot(); });

@@ -18,6 +18,7 @@
 #include "core/number_format.hpp"
 #include "core/reading_table.hpp"
 #include "model/field/fit_boxes.hpp"
+#include "model/lesson/two_point_setup.hpp"
 #include "numeric/errors.hpp"
 #include "view/core/error_report.hpp"
 #include "model/run/guard.hpp"
@@ -273,72 +274,34 @@ void BatchRunner::fit(const FitCommand& command)
     writeBoxTexts(session_.form, texts);
 }
 
-namespace {
-
-// An inflow input as a number, when it is typed and reads as one.
-std::optional<double> typedInput(const InflowTexts& inflow, ParameterId id)
+void BatchRunner::fitTwoPoint(const FitCommand& command)
 {
-    const std::string& text = inflow.text(id);
-    if (text.empty()) return std::nullopt;
-    std::optional<double> value;
-    runGuarded([&] { value = readNumber(text); }, [](const std::exception&) {});
-    return value;
-}
-
-}  // namespace
-
-void BatchRunner::fitTwoPoint(const FitCommand& given)
-{
-    // What the line leaves out comes from the inflow inputs, as the window's
-    // page takes them: Q0 and w as typed, and A0 the flow area at the head
-    // at Manning's normal depth of Q0.
-    FitCommand command = given;
-    const InflowTexts& inflow = session_.session.inflow();
-    if (!command.Q0) command.Q0 = typedInput(inflow, ParameterId::Q0);
-    if (!command.w) command.w = typedInput(inflow, ParameterId::spacing);
-    if (!command.A0) {
-        if (const auto predicted = session_.session.predictedAdvance(); predicted && predicted->headArea > 0) {
-            command.A0 = predicted->headArea;
-        }
+    // What the line leaves out comes from the session, as the window's page
+    // takes it: Q0 and w as typed, A0 the flow area at the head at Manning's
+    // normal depth of Q0, L as its box holds it.
+    TwoPointSetup setup;
+    try {
+        setup =
+            twoPointSetup(session_.session, session_.form,
+                          {command.tHalf, command.tEnd, command.Q0, command.w, command.A0, command.TIE, command.Qout});
+    } catch (const std::exception& error) {
+        out_ << errorLine(kindOf(error), reportMessage(error)) << '\n';
+        return;
     }
-    std::string missing;
-    for (const auto& [value, name] :
-         {std::pair{command.Q0, "Q0"}, std::pair{command.w, "w"}, std::pair{command.A0, "A0"}}) {
-        if (!value) missing += missing.empty() ? name : std::string(", ") + name;
-    }
-    if (!missing.empty()) {
+    if (!setup.missing.empty()) {
+        std::string missing;
+        for (const std::string& name : setup.missing) missing += missing.empty() ? name : ", " + name;
         out_ << fitError({}, "Faltam as entradas de vazão do método dos dois pontos: " + missing +
                                  " (as entradas de vazão Q0, spacing, S0, manning e, num sulco, bottomWidth e "
                                  "sideSlope, ou fit two-point T_MEIO T_FIM Q0=N w=N A0=N).")
              << '\n';
         return;
     }
-    // L as its box holds it, read as the tick reads it.
-    double length = 0;
-    try {
-        length = store(StrToFloat(session_.form.text(kBoxL)));
-    } catch (const std::exception& error) {
-        out_ << errorLine(kindOf(error), reportMessage(error)) << '\n';
+    if (!setup.inputs) {
+        out_ << fitError({}, setup.reason) << '\n';
         return;
     }
-    TwoPointInputs in;
-    in.x1 = length / 2;
-    in.t1 = command.tHalf;
-    in.x2 = length;
-    in.t2 = command.tEnd;
-    in.Q0 = *command.Q0;
-    in.w = *command.w;
-    in.A0 = *command.A0;
-    in.TIE = command.TIE.value_or(0);
-    if (command.Qout) {
-        const auto steady = steadyRateFromInflowOutflow(in.Q0, *command.Qout, in.w, length);
-        if (!steady.ok()) {
-            out_ << fitError({}, steady.reason) << '\n';
-            return;
-        }
-        in.TIE = *steady.value;
-    }
-    const auto fitted = tarvinel::fitTwoPoint(in);
+    const auto fitted = tarvinel::fitTwoPoint(*setup.inputs);
     if (!fitted.ok()) {
         out_ << fitError({}, fitted.reason) << '\n';
         return;

@@ -9,6 +9,8 @@
 
 #include "core/reading_table.hpp"
 #include "core/text.hpp"
+#include "model/lesson/two_point_setup.hpp"
+#include "model/parameters/parameter_table.hpp"
 
 namespace tarvinel {
 
@@ -226,12 +228,15 @@ LineResult parseFit(std::string_view rest, bool hasRest)
     for (std::size_t i = 2; i < words.size(); ++i) {
         const auto equals = words[i].find('=');
         const std::string_view name = words[i].substr(0, equals);
-        std::optional<double>* slot = name == "Q0"     ? &command.Q0
-                                      : name == "w"    ? &command.w
-                                      : name == "A0"   ? &command.A0
-                                      : name == "TIE"  ? &command.TIE
-                                      : name == "Qout" ? &command.Qout
-                                                       : nullptr;
+        // Q0, w and TIE by their names in the parameter table (w is the
+        // spacing's symbol), as the field window's page and the missing
+        // inputs' message name them.
+        std::optional<double>* slot = name == twoPointInputName(ParameterId::Q0)        ? &command.Q0
+                                      : name == twoPointInputName(ParameterId::spacing) ? &command.w
+                                      : name == kHeadAreaName                           ? &command.A0
+                                      : name == parameter(ParameterId::TIE).key         ? &command.TIE
+                                      : name == "Qout"                                  ? &command.Qout
+                                                                                        : nullptr;
         if (equals == std::string_view::npos || slot == nullptr) {
             return fail("unknown input " + quoted(words[i]) + " of 'fit two-point': Q0=N, w=N, A0=N, TIE=N or Qout=N");
         }

@@ -49,11 +49,14 @@ std::vector<std::string_view> split(std::string_view line, char separator)
     return cells;
 }
 
-TableRead refuse(std::size_t line, std::size_t column, const std::string& what)
+std::string placed(std::size_t line, std::size_t column, const std::string& what)
 {
-    return {std::nullopt,
-            TableProblem{line, column,
-                         "linha " + std::to_string(line) + ", coluna " + std::to_string(column) + ": " + what}};
+    return "linha " + std::to_string(line) + ", coluna " + std::to_string(column) + ": " + what;
+}
+
+TableRead refuse(std::size_t line, std::size_t row, std::size_t column, const std::string& what)
+{
+    return {std::nullopt, TableProblem{line, row, column, placed(line, column, what), what}};
 }
 
 }  // namespace
@@ -118,6 +121,8 @@ std::optional<double> readTableNumber(std::string_view cell, bool decimalComma)
     return value;
 }
 
+std::string rowMessage(const TableProblem& problem) { return placed(problem.row, problem.column, problem.reason); }
+
 TableRead readReadingTable(std::string_view text)
 {
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
@@ -156,20 +161,42 @@ TableRead readReadingTable(std::string_view text)
                 continue;
             }
         }
+        const std::size_t row = table.rows.size() + 1;
         // The cells that count: up to the last that is not empty.
         std::size_t used = cells.size();
         while (used > 0 && trim(cells[used - 1]).empty()) --used;
         for (std::size_t c = 0; c < std::min<std::size_t>(used, 2); ++c) {
             const std::string_view cell = trim(cells[c]);
-            if (cell.empty()) return refuse(number, c + 1, "célula vazia");
-            if (!values[c]) return refuse(number, c + 1, quoted(cell) + " não é um número");
+            if (cell.empty()) return refuse(number, row, c + 1, "célula vazia");
+            if (!values[c]) return refuse(number, row, c + 1, quoted(cell) + " não é um número");
         }
-        if (used < 2) return refuse(number, used + 1, "falta o segundo número da linha");
+        if (used < 2) return refuse(number, row, used + 1, "falta o segundo número da linha");
         if (used > 2) {
-            return refuse(number, 3, "a tabela tem duas colunas, e esta linha tem mais: " + quoted(trim(cells[2])));
+            return refuse(number, row, 3,
+                          "a tabela tem duas colunas, e esta linha tem mais: " + quoted(trim(cells[2])));
         }
         table.rows.push_back({*values[0], *values[1]});
         table.lines.push_back(number);
+    }
+    return {std::move(table), std::nullopt};
+}
+
+TableRead readTableCells(std::span<const std::array<std::string, 2>> cells)
+{
+    ReadingTable table;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const std::size_t row = i + 1;
+        const std::array<std::string_view, 2> typed{trim(cells[i][0]), trim(cells[i][1])};
+        if (typed[0].empty() && typed[1].empty()) continue;
+        std::array<double, 2> values{};
+        for (std::size_t c = 0; c < 2; ++c) {
+            if (typed[c].empty()) return refuse(row, row, c + 1, "célula vazia");
+            const auto value = readTableNumber(typed[c], true);
+            if (!value) return refuse(row, row, c + 1, quoted(typed[c]) + " não é um número");
+            values[c] = *value;
+        }
+        table.rows.push_back(values);
+        table.lines.push_back(row);
     }
     return {std::move(table), std::nullopt};
 }

@@ -20,12 +20,21 @@
 //
 // Anything else is refused as a whole, naming the first bad cell by its
 // line (1 for the first line of the text, blank lines and header counted)
-// and its column (1 for the first), so that nothing is half read.
+// and its column (1 for the first), so that nothing is half read. It also
+// says the row of the readings the cell falls in (1 for the first reading,
+// blank lines and header not counted): the row a table that shows the
+// readings gives it.
+//
+// The readings typed into a table of two columns read by the same rules of
+// a number, a row by its cells: a row with both cells blank is skipped,
+// one with a single blank cell is refused. Its rows are those the table
+// shows, blank ones counted.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,10 +49,16 @@ struct ReadingTable {
 };
 
 struct TableProblem {
-    std::size_t line = 0;    // 1 for the first line
+    std::size_t line = 0;    // 1 for the first line of the text
+    std::size_t row = 0;     // 1 for the first reading: the row of the table the cell falls in
     std::size_t column = 0;  // 1 for the first cell
-    std::string message;     // in Portuguese: "linha 4, coluna 2: 'abc' não é um número"
+    std::string message;     // in Portuguese, by the line: "linha 4, coluna 2: 'abc' não é um número"
+    std::string reason;      // the same without its place: "'abc' não é um número"
 };
+
+// The problem placed by the table's row: "linha 3, coluna 2: 'abc' não é um
+// número" for the line 4 of a text with a header.
+[[nodiscard]] std::string rowMessage(const TableProblem& problem);
 
 struct TableRead {
     std::optional<ReadingTable> table;
@@ -51,6 +66,11 @@ struct TableRead {
 };
 
 [[nodiscard]] TableRead readReadingTable(std::string_view text);
+
+// The cells of a table of two columns, row by row as the table shows them;
+// `lines` and the problem's line and row are the table's rows, 1 for the
+// first. The separator is left ','; the decimal mark is a comma or a point.
+[[nodiscard]] TableRead readTableCells(std::span<const std::array<std::string, 2>> cells);
 
 // One cell read as a number by the rules above (decimalComma: whether a
 // comma may be the decimal mark); nothing when it is not one, or when it

@@ -141,6 +141,58 @@ TEST_F(FieldDataViewTest, DepthsReadInCentimetresGoIntoTheBoxesInMillimetres)
     EXPECT_EQ(window.text(kBoxTIE), "0");
 }
 
+// The advance plot draws time up and distance across, as the main window's
+// advance-recession diagram does. The readings lie on x = 100·√t: (100 m,
+// 1 min), (200 m, 4 min), (300 m, 9 min); the axes end at 500 m and 10 min,
+// so the last reading stands at 60 % of the width and 90 % of the height
+// (drawn the other way it would stand at 90 % of the width).
+TEST_F(FieldDataViewTest, TheAdvancePlotDrawsTimeUpAndDistanceAcross)
+{
+    ASSERT_TRUE(view().paste(FieldDataView::Sheet::Advance, "x;t\n100;1\n200;4\n300;9\n"));
+    FitPlot& plot = inDialog<FitPlot>("AdvancePlot");
+    ASSERT_EQ(plot.readings().size(), 3U);
+    EXPECT_EQ(plot.readings().back(), QPointF(300, 9));
+    ASSERT_EQ(plot.curves().size(), 1U);
+    // The curve, t = (x/100)², at 300 m: 9 min.
+    const std::vector<QPointF>& curve = plot.curves().front().points;
+    EXPECT_NEAR(curve.back().y(), 9, 1e-9);
+    EXPECT_NEAR(curve.back().x(), 300, 1e-9);
+
+    plot.resize(600, 400);
+    QImage image(plot.size(), QImage::Format_RGB32);
+    plot.render(&image);
+    const QRgb dot = QColor(230, 120, 20).rgb();
+    int right = -1;
+    int top = image.height();
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != dot) continue;
+            right = std::max(right, x);
+            top = std::min(top, y);
+        }
+    }
+    ASSERT_GE(right, 0) << "no reading drawn";
+    EXPECT_LT(right, image.width() * 3 / 4) << "the last reading stands at 60 % of the distance axis";
+    EXPECT_LT(top, image.height() / 4) << "and near the top of the time axis";
+}
+
+// Opening a lesson brings the depth unit back to mm, the unit of the
+// lesson's readings, whatever was chosen before: a lesson with readings and
+// one without.
+TEST_F(FieldDataViewTest, OpeningALessonResetsTheDepthUnit)
+{
+    view().open();
+    auto& unit = inDialog<QComboBox>("DepthUnit");
+    const LessonDocument withReadings = readLessonFile(TARVINEL_EXAMPLE_LESSONS "/10-aula-de-campo.tarvinel");
+    for (const LessonDocument& document : {withReadings, LessonDocument{{}, {}, defaultLesson(), {}, {}, {}, {}}}) {
+        ASSERT_TRUE(view().paste(FieldDataView::Sheet::Infiltration, "1;0,5\n4;1\n"));
+        unit.setCurrentIndex(1);
+        ASSERT_TRUE(window.openLesson(document));
+        EXPECT_EQ(unit.currentIndex(), 0);
+        EXPECT_EQ(view().sheets(), fieldSheetsOf(document));
+    }
+}
+
 // The plot draws what it was given: the readings as orange dots, the
 // Kostiakov-Lewis curve in blue and its residuals as blue bars below the
 // plot's frame; with nothing to fit, neither.
@@ -191,9 +243,12 @@ TEST_F(FieldDataViewTest, ABadCellChangesNothingAndIsNamed)
     auto& table = inDialog<QTableWidget>("InfiltrationTable");
     const std::vector<std::string> boxes = parameterTexts();
 
-    EXPECT_FALSE(view().paste(FieldDataView::Sheet::Infiltration, "t;Z\n5;9,5\n10;1O\n"));
+    // The bad cell of the third reading is named by the table's row 3, not
+    // by the line 4 of the text with its header.
+    EXPECT_FALSE(view().paste(FieldDataView::Sheet::Infiltration, "t;Z\n5;9,5\n10;12\n20;1O\n"));
     EXPECT_EQ(cell(table, 1, 1), "12");  // the table as it was
-    EXPECT_TRUE(inDialog<QLabel>("InfiltrationResult").text().contains("linha 3, coluna 2: '1O' não é um número"));
+    EXPECT_TRUE(inDialog<QLabel>("InfiltrationResult").text().contains("linha 3, coluna 2: '1O' não é um número"))
+        << inDialog<QLabel>("InfiltrationResult").text().toStdString();
 
     // A cell typed wrong: no fit, nothing to apply.
     table.setItem(2, 0, new QTableWidgetItem("vinte"));
@@ -316,15 +371,26 @@ TEST_F(FieldDataViewTest, TheTwoPointPageTakesTheInflowInputs)
     EXPECT_EQ(find<QLineEdit>("TwoPointW").text(), "0,75");
     // The trapezoid at normal depth y: A = y (b + z y) with b = 0,1, z = 1,
     // and Manning's Q = A R^(2/3) S^(1/2) / n for 3 L/s: A ≈ 0,0138 m².
-    bool read = false;
-    const double area = find<QLineEdit>("TwoPointA0").text().replace(',', '.').toDouble(&read);
-    ASSERT_TRUE(read);
-    EXPECT_NEAR(area, 0.013793, 1e-6);
+    // Shown to four significant digits, as a person would type it.
+    EXPECT_EQ(find<QLineEdit>("TwoPointA0").text(), "0,01379");
 
+    // Q0 changed on the page: A0 follows it, the area of 2 L/s (solved
+    // apart by bisection: 0,0102219 m²), and the fit has all it needs.
+    find<QLineEdit>("TwoPointTHalf").setText("10");
+    find<QLineEdit>("TwoPointTEnd").setText("40");
     find<QLineEdit>("TwoPointQ0").setText("2");
+    EXPECT_EQ(find<QLineEdit>("TwoPointA0").text(), "0,01022");
+    EXPECT_FALSE(find<QLabel>("TwoPointResult").text().contains("Falta"));
     view().dialog().hide();
     view().open();
     EXPECT_EQ(find<QLineEdit>("TwoPointQ0").text(), "2") << "typed on the page: kept";
+
+    // An A0 the user types stays when Q0 changes.
+    QLineEdit& a0 = find<QLineEdit>("TwoPointA0");
+    a0.selectAll();
+    QTest::keyClicks(&a0, "0,02");
+    find<QLineEdit>("TwoPointQ0").setText("3");
+    EXPECT_EQ(a0.text(), "0,02");
 }
 
 }  // namespace

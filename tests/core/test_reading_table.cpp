@@ -72,25 +72,29 @@ TEST(ReadingTable, ReadsTheSheetsOfAClass)
     }
 }
 
-TEST(ReadingTable, NamesTheFirstBadCellByLineAndColumn)
+// The line counts every line of the text; the row only the readings, as
+// the field window's table shows them after a paste.
+TEST(ReadingTable, NamesTheFirstBadCellByLineRowAndColumn)
 {
     struct Case {
         const char* name;
         std::string text;
-        std::size_t line, column;
+        std::size_t line, row, column;
         const char* message;
     };
     const std::vector<Case> cases{
-        {"a letter", "t;Z\n5;9,5\n10;1O\n", 3, 2, "linha 3, coluna 2: '1O' não é um número"},
-        {"a thousands separator", "t\tZ\n1.000,5\t3\n", 2, 1, "linha 2, coluna 1: '1.000,5' não é um número"},
-        {"a comma decimal under the comma separator", "5,9.5\n10,12,5\n", 2, 3,
+        {"a letter", "t;Z\n5;9,5\n10;1O\n", 3, 2, 2, "linha 3, coluna 2: '1O' não é um número"},
+        {"a thousands separator", "t\tZ\n1.000,5\t3\n", 2, 1, 1, "linha 2, coluna 1: '1.000,5' não é um número"},
+        {"a comma decimal under the comma separator", "5,9.5\n10,12,5\n", 2, 2, 3,
          "linha 2, coluna 3: a tabela tem duas colunas, e esta linha tem mais: '5'"},
-        {"an empty cell", "5;9\n;12\n", 2, 1, "linha 2, coluna 1: célula vazia"},
-        {"one number", "t;Z\n\n5\n", 3, 2, "linha 3, coluna 2: falta o segundo número da linha"},
-        {"a header in the middle", "5;9\nt;Z\n", 2, 1, "linha 2, coluna 1: 't' não é um número"},
-        {"beyond a double", "5;1e400\n", 1, 2, "linha 1, coluna 2: '1e400' não é um número"},
-        {"an exponent without digits", "5;1e\n", 1, 2, "linha 1, coluna 2: '1e' não é um número"},
-        {"a long cell, cut", "5;abcdefghijabcdefghijabcdefghijabcdefghijXYZ\n", 1, 2,
+        {"an empty cell", "5;9\n;12\n", 2, 2, 1, "linha 2, coluna 1: célula vazia"},
+        {"one number", "t;Z\n\n5\n", 3, 1, 2, "linha 3, coluna 2: falta o segundo número da linha"},
+        {"a header in the middle", "5;9\nt;Z\n", 2, 2, 1, "linha 2, coluna 1: 't' não é um número"},
+        {"a blank line and a header before the third reading", "t;Z\n5;9\n\n10;12\n20;x\n", 5, 3, 2,
+         "linha 5, coluna 2: 'x' não é um número"},
+        {"beyond a double", "5;1e400\n", 1, 1, 2, "linha 1, coluna 2: '1e400' não é um número"},
+        {"an exponent without digits", "5;1e\n", 1, 1, 2, "linha 1, coluna 2: '1e' não é um número"},
+        {"a long cell, cut", "5;abcdefghijabcdefghijabcdefghijabcdefghijXYZ\n", 1, 1, 2,
          "linha 1, coluna 2: 'abcdefghijabcdefghijabcdefghijabcdefghij…' não é um número"},
     };
     for (const Case& c : cases) {
@@ -99,8 +103,49 @@ TEST(ReadingTable, NamesTheFirstBadCellByLineAndColumn)
         EXPECT_FALSE(read.table.has_value());
         ASSERT_TRUE(read.problem.has_value());
         EXPECT_EQ(read.problem->line, c.line);
+        EXPECT_EQ(read.problem->row, c.row);
         EXPECT_EQ(read.problem->column, c.column);
         EXPECT_EQ(read.problem->message, c.message);
+        // By the row: the same words after "linha <row>".
+        const std::string place = "linha " + std::to_string(c.line) + ",";
+        const std::string byRow = "linha " + std::to_string(c.row) + "," + std::string(c.message).substr(place.size());
+        EXPECT_EQ(rowMessage(*read.problem), byRow);
+    }
+}
+
+// A table typed cell by cell: blank rows skipped but counted, the cells
+// read with a comma or a point, a half-filled row refused by its row.
+TEST(ReadingTable, ReadsTheCellsOfATableByItsRows)
+{
+    using Cells = std::vector<std::array<std::string, 2>>;
+    const Cells good{{"", ""}, {" 5 ", "9,5"}, {"10", "12.25"}, {"", " "}, {"2e1", "-1"}};
+    const TableRead read = readTableCells(good);
+    ASSERT_TRUE(read.table.has_value()) << read.problem->message;
+    EXPECT_EQ(read.table->rows, (Rows{{5, 9.5}, {10, 12.25}, {20, -1}}));
+    EXPECT_EQ(read.table->lines, (std::vector<std::size_t>{2, 3, 5}));
+    EXPECT_TRUE(readTableCells(Cells{}).table->rows.empty());
+
+    struct Case {
+        const char* name;
+        Cells cells;
+        std::size_t row, column;
+        const char* message;
+    };
+    const std::vector<Case> cases{
+        {"a word", {{"5", "9"}, {"", ""}, {"vinte", "3"}}, 3, 1, "linha 3, coluna 1: 'vinte' não é um número"},
+        {"an empty cell", {{"5", ""}}, 1, 2, "linha 1, coluna 2: célula vazia"},
+        {"a letter O for a zero", {{"5", "9"}, {"10", "1O"}}, 2, 2, "linha 2, coluna 2: '1O' não é um número"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TableRead bad = readTableCells(c.cells);
+        EXPECT_FALSE(bad.table.has_value());
+        ASSERT_TRUE(bad.problem.has_value());
+        EXPECT_EQ(bad.problem->row, c.row);
+        EXPECT_EQ(bad.problem->line, c.row);
+        EXPECT_EQ(bad.problem->column, c.column);
+        EXPECT_EQ(bad.problem->message, c.message);
+        EXPECT_EQ(rowMessage(*bad.problem), c.message);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "numeric/errors.hpp"
 #include "model/run/guard.hpp"
 #include "core/number_format.hpp"
+#include "model/parameters/parameter_table.hpp"
 #include "model/run/phase_times.hpp"
 #include "core/text.hpp"
 
@@ -15,23 +16,8 @@ namespace tarvinel {
 
 namespace {
 
-// The boxes by the labels the window shows beside them.
-std::string_view label(EditBox box) noexcept
-{
-    switch (box) {
-    case EditBox::Edit1: return "r";
-    case EditBox::Edit2: return "L (m)";
-    case EditBox::Edit3: return "IRN (mm)";
-    case EditBox::Edit4: return "k";
-    case EditBox::Edit5: return "a";
-    case EditBox::Edit6: return "TIE";
-    case EditBox::Edit7: return "p";
-    case EditBox::Edit8: return "v (%)";
-    default: return "";
-    }
-}
-
-std::string quoted(EditBox box) { return "\xE2\x80\x9C" + std::string(label(box)) + "\xE2\x80\x9D"; }
+// A box by the label the window shows beside it, from the parameter table.
+std::string quoted(EditBox box) { return "\xE2\x80\x9C" + std::string(boxLabel(box)) + "\xE2\x80\x9D"; }
 
 // A number as the boxes show it, with the user's decimal mark.
 std::string number(double value) { return FloatToStr(value); }

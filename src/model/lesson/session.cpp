@@ -23,18 +23,18 @@ void Session::setInflowText(ParameterId id, std::string_view text)
     core_.evaluation.inflowChanged(core_.inflow);
 }
 
-FieldInputsOrReason Session::fieldInputsAsTyped() const
+FieldInputsOrReason Session::fieldInputsAsTyped(const InflowInputs& inflow) const
 {
     const NumberFormat& format = numberFormat();
     const auto typed = [&](ParameterId id) { return readBoxNumber(form_.text(*parameter(id).box), format); };
-    return fieldInputs(readInflow(core_.inflow, format), core_.state.IrrigationMode, typed(ParameterId::k),
-                       typed(ParameterId::a), typed(ParameterId::TIE), typed(ParameterId::L));
+    return fieldInputs(inflow, core_.state.IrrigationMode, typed(ParameterId::k), typed(ParameterId::a),
+                       typed(ParameterId::TIE), typed(ParameterId::L));
 }
 
 std::optional<AdvancePrediction> Session::predictedAdvance() const
 {
     if (!core_.inflow.given()) return std::nullopt;
-    const FieldInputsOrReason field = fieldInputsAsTyped();
+    const FieldInputsOrReason field = fieldInputsAsTyped(readInflow(core_.inflow, numberFormat()));
     if (!field.inputs) {
         AdvancePrediction none;
         none.reason = field.reason;
@@ -43,10 +43,29 @@ std::optional<AdvancePrediction> Session::predictedAdvance() const
     return predictAdvance(*field.inputs, numberFormat());
 }
 
+std::optional<double> Session::headArea(std::optional<double> Q0, std::optional<double> w) const
+{
+    const NumberFormat& format = numberFormat();
+    InflowInputs inflow = readInflow(core_.inflow, format);
+    const auto given = [&](ParameterId id, std::optional<double> value) {
+        if (value) inflow.readings.at(inflowIndex(id)) = InputReading{value, {}};
+        return value.has_value() || !core_.inflow.text(id).empty();
+    };
+    const bool flowGiven = given(ParameterId::Q0, Q0);
+    const bool widthGiven = given(ParameterId::spacing, w);
+    if (!flowGiven || !widthGiven) return std::nullopt;
+    const FieldInputsOrReason field = fieldInputsAsTyped(inflow);
+    if (!field.inputs) return std::nullopt;
+    // The area as the prediction finds it, before anything of the advance.
+    const double area = predictAdvance(*field.inputs, format).headArea;
+    if (!(area > 0)) return std::nullopt;
+    return area;
+}
+
 std::optional<InflowEstimate> Session::inflowNeeded() const
 {
     if (!core_.inflow.given()) return std::nullopt;
-    const FieldInputsOrReason field = fieldInputsAsTyped();
+    const FieldInputsOrReason field = fieldInputsAsTyped(readInflow(core_.inflow, numberFormat()));
     if (!field.inputs) return InflowEstimate{std::nullopt, field.reason};
     const NumberFormat& format = numberFormat();
     const auto p = readBoxNumber(form_.text(kBoxP), format);

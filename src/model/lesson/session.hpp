@@ -88,6 +88,13 @@ public:
     // mode and k, a, TIE and L as their boxes hold them now; empty while Q0
     // and w are not both given.
     [[nodiscard]] std::optional<AdvancePrediction> predictedAdvance() const;
+    // The flow area at the head, m², at Manning's normal depth of the inflow
+    // as the prediction takes it (A0 of predictedAdvance), or of `Q0` (L/s)
+    // and `w` (m) where they are given in place of the inputs typed: the
+    // two-point method's A0 for the inflow it is given. Empty while Q0 and w
+    // are not both there or the inputs give no normal depth.
+    [[nodiscard]] std::optional<double> headArea(std::optional<double> Q0 = std::nullopt,
+                                                 std::optional<double> w = std::nullopt) const;
     // The inflow that p and r, as their boxes hold them, need; empty while
     // Q0 and w are not both given.
     [[nodiscard]] std::optional<InflowEstimate> inflowNeeded() const;
@@ -109,7 +116,7 @@ public:
     [[nodiscard]] const Simulator& simulator() const noexcept { return simulator_; }
 
 private:
-    [[nodiscard]] FieldInputsOrReason fieldInputsAsTyped() const;
+    [[nodiscard]] FieldInputsOrReason fieldInputsAsTyped(const InflowInputs& inflow) const;
 
     SimulationCore& core_;
     FormPort& form_;
