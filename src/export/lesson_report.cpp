@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,16 @@ void LessonReport::paint(QPagedPaintDevice& device, const LessonSource& source, 
     y += 32;
     text("Data: " + date.toStdString(), body);
     text("Modo: " + std::string(modeCaption(source.state.IrrigationMode)), body);
+    // The lesson's own words: its title, and its note wrapped to the page.
+    if (!source.title.empty()) text("Aula: " + source.title, heading);
+    if (!source.note.empty()) {
+        painter.setFont(small);
+        const QRect room(kMargin, y, width, 6 * kSmallLine);
+        const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+        const QRect used = painter.boundingRect(room, flags, toQString(source.note));
+        painter.drawText(room, flags, toQString(source.note));
+        y += std::min(used.height(), room.height());
+    }
     y += kLine / 2;
 
     // The parameters in two columns, the times in a third.
