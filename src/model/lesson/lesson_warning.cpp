@@ -38,13 +38,13 @@ std::optional<LessonRefusal> refusedNumbers(const LessonValues& values) noexcept
         const LessonValues defaults = defaultLesson();
         // A number refused on its own: with it alone among the defaults the tick fails.
         std::vector<ParameterId> differing;
-        for (const ParameterSpec& spec : kLessonParameters) {
-            if (spec.kind != ParameterKind::Simulation || !values[spec.id]) continue;
-            if (values[spec.id] == defaults[spec.id]) continue;
-            differing.push_back(spec.id);
+        for (const ParameterSpec& row : kLessonParameters) {
+            if (row.kind != ParameterKind::Simulation || !values[row.id]) continue;
+            if (values[row.id] == defaults[row.id]) continue;
+            differing.push_back(row.id);
             LessonValues alone = defaults;
-            alone[spec.id] = values[spec.id];
-            if (firstTickError(alone)) refusal.parameters.push_back(spec.id);
+            alone[row.id] = values[row.id];
+            if (firstTickError(alone)) refusal.parameters.push_back(row.id);
         }
         if (!refusal.parameters.empty()) return refusal;
         // Refused together with the others: put back alone, the tick runs.
@@ -69,9 +69,9 @@ std::optional<std::string> refusedNumbersWarning(const LessonValues& values, std
     } else {
         text += refusal->parameters.size() == 1 ? "recusa o número " : "recusa os números ";
         for (std::size_t i = 0; i < refusal->parameters.size(); ++i) {
-            const ParameterSpec& spec = parameter(refusal->parameters[i]);
+            const ParameterSpec& row = parameter(refusal->parameters[i]);
             if (i > 0) text += i + 1 == refusal->parameters.size() ? " e " : ", ";
-            text += std::string(spec.symbol) + " = " + boxText(*values[spec.id]);
+            text += std::string(row.symbol) + " = " + boxText(*values[row.id]);
         }
         text += ": o primeiro passo falha (" + refusal->error + ").";
     }
