@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/export_view.hpp"
 
+#include <tuple>
+
 #include "export/window_places.hpp"
 
 #include <QAction>
@@ -144,7 +146,9 @@ void ExportView::run(Kind kind)
 bool ExportView::writeTo(const QString& path, ExportFormat format)
 {
     try {
-        files_.write(session_.source(), path.toStdString(), format);
+        LessonSource source = session_.source();
+        if (words_) std::tie(source.title, source.note) = words_();
+        files_.write(source, path.toStdString(), format);
         return true;
     } catch (const ExportError& error) {
         if (reporter_) reporter_(failureMessage(error));

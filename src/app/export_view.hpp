@@ -18,6 +18,8 @@
 #include <QRect>
 #include <QString>
 #include <functional>
+#include <string>
+#include <utility>
 
 #include "core/export_format.hpp"
 #include "export/lesson_files.hpp"
@@ -47,6 +49,8 @@ public:
     using FileChooser = std::function<QString(Kind kind, const QString& suggestion)>;
     // Shows a failure to write; the window shows a modal box.
     using FailureReporter = std::function<void(const QString& message)>;
+    // The title and the note of the lesson the window holds, for the report.
+    using LessonWords = std::function<std::pair<std::string, std::string>()>;
 
     // Builds the buttons as children of `window`, their tab stops after
     // `lastTabStop`, and the chart's context menu. `session` must outlive
@@ -55,6 +59,7 @@ public:
 
     void setFileChooser(FileChooser chooser) { chooser_ = std::move(chooser); }
     void setFailureReporter(FailureReporter reporter) { reporter_ = std::move(reporter); }
+    void setLessonWords(LessonWords words) { words_ = std::move(words); }
 
     // The three commands: ask for a file, then write it.
     void saveImage() { run(Kind::Image); }
@@ -75,6 +80,7 @@ private:
     LessonFiles files_;
     FileChooser chooser_;
     FailureReporter reporter_;
+    LessonWords words_;
     QString lastFolder_;  // where the last file was written, for the next dialog
     QMenu* menu_ = nullptr;
 };

@@ -15,7 +15,9 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "app/lesson_words_dialog.hpp"
 #include "core/text.hpp"
+#include "model/lesson/lesson_warning.hpp"
 #include "view/qt/error_box.hpp"
 
 namespace tarvinel {
@@ -59,6 +61,13 @@ LessonView::LessonView(QWidget& window, QWidget* lastTabStop, Opener opener, Sna
     title_->setGeometry(kTitlePlace);
     title_->setTextFormat(Qt::PlainText);
 
+    note_ = new QLabel(&window);
+    note_->setObjectName("LessonNoteLabel");
+    note_->setGeometry(kNotePlace);
+    note_->setTextFormat(Qt::PlainText);
+    note_->setWordWrap(true);
+    note_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
     menu_ = new QMenu(button_);
     menu_->setObjectName("LessonMenu");
     const auto addCommand = [this](const char* name, const QString& text, const QKeySequence& keys, auto command) {
@@ -74,6 +83,7 @@ LessonView::LessonView(QWidget& window, QWidget* lastTabStop, Opener opener, Sna
     addCommand("SaveLessonAction", QStringLiteral("Salvar"), QKeySequence(Qt::CTRL | Qt::Key_S), &LessonView::save);
     addCommand("SaveLessonAsAction", QStringLiteral("Salvar como…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
                &LessonView::saveAs);
+    addCommand("LessonWordsAction", QStringLiteral("Título e nota…"), QKeySequence(), &LessonView::editWords);
     menu_->addSeparator();
     recentMenu_ = menu_->addMenu(QStringLiteral("Aulas recentes"));
     recentMenu_->setObjectName("RecentLessonsMenu");
@@ -90,6 +100,13 @@ LessonView::LessonView(QWidget& window, QWidget* lastTabStop, Opener opener, Sna
                       : QFileDialog::getOpenFileName(&window_, QStringLiteral("Abrir aula"), suggestion, kFilter);
     };
     question_ = [this] { return askAboutUnsavedChanges(&window_); };
+    wordsEditor_ = [this](QString& title, QString& note) {
+        LessonWordsDialog dialog(&window_, title, note);
+        if (dialog.exec() != QDialog::Accepted) return false;
+        title = dialog.title();
+        note = dialog.note();
+        return true;
+    };
     reporter_ = [this](const QString& message, bool error) {
         const QString title = boxTitle();
         if (error) {
@@ -154,6 +171,28 @@ void LessonView::updateTitle()
     title_->setText(title_->fontMetrics().elidedText(title, Qt::ElideRight, title_->width()));
     const QString note = fromUtf8(document_.note);
     title_->setToolTip(note.isEmpty() ? title : title + QStringLiteral("\n\n") + note);
+    note_->setText(note);
+    note_->setToolTip(note);
+}
+
+bool LessonView::editWords()
+{
+    QString title = fromUtf8(document_.title);
+    QString note = fromUtf8(document_.note);
+    if (!wordsEditor_ || !wordsEditor_(title, note)) return false;
+    setWords(title, note);
+    return true;
+}
+
+void LessonView::setWords(const QString& title, const QString& note)
+{
+    const std::string newTitle = title.toStdString();
+    const std::string newNote = note.toStdString();
+    if (newTitle == document_.title && newNote == document_.note) return;
+    document_.title = newTitle;
+    document_.note = newNote;
+    modified_ = true;
+    updateTitle();
 }
 
 void LessonView::markModified()
@@ -216,6 +255,10 @@ bool LessonView::load(const QString& path, bool example)
     // installed file stays as it is.
     const bool ran = openDocument(document, example ? QString() : QFileInfo(path).absoluteFilePath());
     if (!example) remember(path_);
+    // Numbers that read but that the simulation refuses: said now, not at INICIAR.
+    if (const auto warning = refusedNumbersWarning(document.lesson, QFileInfo(path).fileName().toStdString());
+        warning && reporter_)
+        reporter_(fromUtf8(*warning), false);
     return ran;
 }
 

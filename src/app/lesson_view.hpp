@@ -7,6 +7,7 @@
 //   Salvar como…      Ctrl+Shift+S  under a new name
 //   Aulas recentes    the last lessons opened or saved
 //   Aulas de exemplo  the lessons installed with the program
+//   Título e nota…    the lesson's own words, in a small dialog
 //
 // Opening a lesson does what typing its values and pressing NOVA SIMULAÇÃO
 // would (MainWindow::openLesson). The title bar names the lesson and marks
@@ -40,6 +41,10 @@ public:
     static constexpr QRect kMenuButtonPlace{8, 20, 98, 25};
     // Beside it, the lesson's title; its note for the students in the tooltip.
     static constexpr QRect kTitlePlace{112, 20, 228, 25};
+    // The note, wrapped, where the class reads it: across the foot of the
+    // window, below the program's own note under the diagram, where the
+    // layout has nothing.
+    static constexpr QRect kNotePlace{8, 740, 1222, 42};
     // How many recent lessons the menu keeps.
     static constexpr int kRecentCount = 8;
 
@@ -59,6 +64,9 @@ public:
     [[nodiscard]] static Answer askAboutUnsavedChanges(QWidget* parent);
     // Shows a message: a refusal (error) or a notice.
     using Reporter = std::function<void(const QString& message, bool error)>;
+    // Asks for the lesson's title and note, starting from the present ones;
+    // false cancels. The window asks with LessonWordsDialog.
+    using WordsEditor = std::function<bool(QString& title, QString& note)>;
 
     // Builds the menu button as a child of `window`, its tab stop after
     // `lastTabStop`, and the shortcuts. The title is the window's.
@@ -68,6 +76,7 @@ public:
     void setFileChooser(FileChooser chooser) { chooser_ = std::move(chooser); }
     void setUnsavedQuestion(UnsavedQuestion question) { question_ = std::move(question); }
     void setReporter(Reporter reporter) { reporter_ = std::move(reporter); }
+    void setWordsEditor(WordsEditor editor) { wordsEditor_ = std::move(editor); }
     // The settings that keep the recent lessons (tests give a file of their own).
     void setSettings(std::unique_ptr<QSettings> settings);
     // The folders searched for example lessons, in order.
@@ -82,6 +91,11 @@ public:
     bool save();
     bool saveAs();
     bool saveTo(const QString& path);
+    // "Título e nota…": asks for them, then setWords.
+    bool editWords();
+    // Gives the lesson held by the window its title and note: shown at
+    // once, saved with it, and the lesson marked changed when they differ.
+    void setWords(const QString& title, const QString& note);
 
     // Whether the window may drop the lesson it holds: no unsaved changes,
     // or the user saved or discarded them. False: stay.
@@ -97,6 +111,9 @@ public:
     [[nodiscard]] QMenu& menu() const noexcept { return *menu_; }
     [[nodiscard]] QToolButton& menuButton() const noexcept { return *button_; }
     [[nodiscard]] QLabel& titleLabel() const noexcept { return *title_; }
+    [[nodiscard]] QLabel& noteLabel() const noexcept { return *note_; }
+    [[nodiscard]] const std::string& lessonTitle() const noexcept { return document_.title; }
+    [[nodiscard]] const std::string& lessonNote() const noexcept { return document_.note; }
 
     // The window's title for a lesson file (empty: none) and its state.
     [[nodiscard]] static QString titleFor(const QString& path, const QString& lessonTitle, bool modified);
@@ -117,12 +134,14 @@ private:
     FileChooser chooser_;
     UnsavedQuestion question_;
     Reporter reporter_;
+    WordsEditor wordsEditor_;
     [[nodiscard]] QSettings& settings() const;
 
     mutable std::unique_ptr<QSettings> settings_;
     QStringList exampleFolders_;
     QToolButton* button_ = nullptr;
     QLabel* title_ = nullptr;
+    QLabel* note_ = nullptr;
     QMenu* menu_ = nullptr;
     QMenu* recentMenu_ = nullptr;
     QMenu* examplesMenu_ = nullptr;

@@ -172,7 +172,10 @@ bool BatchRunner::save(const std::string& path, ExportFormat format)
 {
     try {
         if (writer_ == nullptr) throw ExportError(path, "this driver writes no files");
-        writer_->write(session_.session.source(), path, format);
+        LessonSource source = session_.session.source();
+        source.title = lesson_.title;  // the words of the lesson opened last, as `save` of a lesson keeps them
+        source.note = lesson_.note;
+        writer_->write(source, path, format);
         return true;
     } catch (const ExportError& error) {
         out_ << errorLine("EWriteError", error.what()) << '\n';

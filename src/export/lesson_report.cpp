@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@ constexpr int kMargin = 48;  // half an inch
 constexpr double kPictureScale = 0.75;
 constexpr int kLine = 16;
 constexpr int kSmallLine = 14;  // the definitions of the figures
+constexpr int kNoteLine = 12;   // the lesson's note
 // The chart's and the diagram's texts are drawn at kPictureScale: a font
 // of this many pixels stands at 13 x 0.75 = 9.75 pixels on the page, 7.3 pt,
 // readable on paper (the window's 11 would be 6.2 pt).
@@ -58,15 +60,36 @@ void LessonReport::paint(QPagedPaintDevice& device, const LessonSource& source, 
     body.setPixelSize(12);
     QFont small = font;
     small.setPixelSize(11);
+    QFont noteFont = font;
+    noteFont.setPixelSize(10);  // 7.5 pt on paper
     const QFont pictureFont = reportPictureFont(font);
 
     painter.setFont(title);
     painter.drawText(QRect(kMargin, y, width, 28), Qt::AlignLeft | Qt::AlignVCenter,
                      QStringLiteral("Tarvinel \u2014 relatório da simulação"));
     y += 32;
-    text("Data: " + date.toStdString(), body);
-    text("Modo: " + std::string(modeCaption(source.state.IrrigationMode)), body);
-    y += kLine / 2;
+    // The date and the mode on one line, the lesson's title at its right
+    // end, and the lesson's note for the students wrapped below: the page
+    // keeps room for them.
+    const std::string dateAndMode =
+        "Data: " + date.toStdString() + "      Modo: " + std::string(modeCaption(source.state.IrrigationMode));
+    if (!source.title.empty()) {
+        painter.setFont(heading);
+        const QString lessonTitle =
+            painter.fontMetrics().elidedText(toQString("Aula: " + source.title), Qt::ElideRight, width * 3 / 5);
+        painter.drawText(QRect(kMargin, y, width, kLine), Qt::AlignRight | Qt::AlignVCenter, lessonTitle);
+    }
+    text(dateAndMode, body);
+    if (!source.note.empty()) {
+        painter.setFont(noteFont);
+        const QRect room(kMargin, y, width, 6 * kNoteLine);
+        const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+        const QRect used = painter.boundingRect(room, flags, toQString(source.note));
+        painter.drawText(room, flags, toQString(source.note));
+        y += std::min(used.height(), room.height()) + kLine / 4;
+    } else {
+        y += kLine / 2;
+    }
 
     // The parameters in two columns, the times in a third.
     text("Parâmetros e tempos", heading);
@@ -119,8 +142,13 @@ void LessonReport::paint(QPagedPaintDevice& device, const LessonSource& source, 
         for (const std::string& line : water) text(line, body);
     }
 
-    // What the figures mean, one line each, down the rest of the page.
+    // What the figures mean, one line each, down the rest of the page; on a
+    // page of their own when a full page (a kept run, the water balance and
+    // the lesson's note) leaves them no room above the bottom margin.
     y += kLine / 2;
+    const int pageHeight = static_cast<int>(device.height() / toDevice);
+    const int definitionsHeight = kLine + static_cast<int>(figureDefinitionLines().size()) * kSmallLine;
+    if (y + definitionsHeight > pageHeight - kMargin && device.newPage()) y = kMargin;
     text("Como se forma cada número da avaliação (Z: lâmina infiltrada em cada estação)", heading);
     painter.setFont(small);
     for (const std::string& line : figureDefinitionLines()) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The one-page report of a lesson, A4 portrait, in Portuguese: a title and
-// the date, the mode, the eight parameters as typed and the times as the
+// the date, the mode, the lesson's title and its note for the students
+// (when it has them), the eight parameters as typed and the times as the
 // boxes show them; the chart with the advance-recession diagram below it on
 // the same columns, drawn by the window's painters at three quarters of the
 // window's size; the evaluation panel with a kept run's column, and what

@@ -2,7 +2,9 @@
 // Lesson files in the window: the menu button in its free corner, Abrir,
 // Salvar, Salvar como, the recent lessons, the examples, the title bar, the
 // question about unsaved changes (the real box, closed by a single-shot
-// closer) and a dropped file.
+// closer), a dropped file, the lesson's title and note written in their
+// dialog and shown at the foot of the window, and the warning for numbers
+// the simulation refuses.
 #include "app/lesson_view.hpp"
 
 #include <QApplication>
@@ -13,6 +15,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
@@ -27,6 +30,7 @@
 
 #include "app/field_data_view.hpp"
 #include "app/inflow_view.hpp"
+#include "app/lesson_words_dialog.hpp"
 #include "support/window_test.hpp"
 
 namespace tarvinel {
@@ -99,8 +103,8 @@ TEST_F(LessonViewTest, TheMenuButtonTakesAFreeCornerAndTheLastTabStop)
     EXPECT_EQ(window.windowTitle(), "Tarvinel");
     QStringList items;
     for (QAction* action : lessons().menu().actions()) items << action->text();
-    EXPECT_EQ(items, (QStringList{QString::fromUtf8("Abrir…"), "Salvar", QString::fromUtf8("Salvar como…"), "",
-                                  "Aulas recentes", "Aulas de exemplo"}));
+    EXPECT_EQ(items, (QStringList{QString::fromUtf8("Abrir…"), "Salvar", QString::fromUtf8("Salvar como…"),
+                                  QString::fromUtf8("Título e nota…"), "", "Aulas recentes", "Aulas de exemplo"}));
 }
 
 TEST_F(LessonViewTest, TheTitleNamesTheLessonAndMarksChanges)
@@ -467,6 +471,104 @@ TEST_F(LessonViewTest, DropExamplesAndUnknownKeys)
     // Saved again, the unknown key is written back.
     EXPECT_TRUE(lessons().save());
     EXPECT_EQ(readLessonFile(file("extra.tarvinel").toStdString()).unknown.size(), 1U);
+}
+
+// "Título e nota…" opens the real dialog (filled and accepted by a
+// single-shot closer): the title beside AULA and in the title bar, the note
+// wrapped at the foot of the window, clear of every control; both saved
+// with the lesson and back when it is opened again.
+TEST_F(LessonViewTest, TheTitleAndTheNoteAreWrittenSavedAndOpenedAgain)
+{
+    window.show();
+    QLabel& note = lessons().noteLabel();
+    EXPECT_EQ(note.geometry(), LessonView::kNotePlace);
+    EXPECT_TRUE(note.wordWrap());
+    for (QWidget* other : window.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (other == &note || !other->isVisibleTo(&window)) continue;
+        EXPECT_FALSE(note.geometry().intersects(other->geometry())) << other->objectName().toStdString();
+    }
+    EXPECT_TRUE(QRect(QPoint(0, 0), window.size()).contains(note.geometry()));
+
+    const QString title = QString::fromUtf8("Solo arenoso, 4 L/s");
+    const QString words = QString::fromUtf8("A cabeceira recebe mais que o pé.\nCompare com o solo argiloso.");
+    QString shownTitle;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<LessonWordsDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        shownTitle = dialog->windowTitle();
+        QTest::keyClicks(&dialog->titleEdit(), title);
+        dialog->noteEdit().setPlainText(words);
+        dialog->accept();
+    });
+    window.findChild<QAction*>("LessonWordsAction")->trigger();
+    EXPECT_EQ(shownTitle.toStdString(), "Título e nota da aula");
+    EXPECT_TRUE(lessons().modified());
+    EXPECT_EQ(window.windowTitle(), QString::fromUtf8("*Solo arenoso, 4 L/s — Tarvinel"));
+    EXPECT_EQ(lessons().titleLabel().text(), title);
+    EXPECT_EQ(note.text(), words);
+    EXPECT_TRUE(note.isVisible());
+
+    // Cancelled, the dialog changes nothing.
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<LessonWordsDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->titleEdit().text(), title) << "it starts from the lesson's words";
+        dialog->titleEdit().setText(QStringLiteral("outro"));
+        dialog->reject();
+    });
+    EXPECT_FALSE(lessons().editWords());
+    EXPECT_EQ(lessons().titleLabel().text(), title);
+
+    answer = file("palavras");
+    ASSERT_TRUE(lessons().save());
+    EXPECT_FALSE(lessons().modified());
+    const LessonDocument saved = readLessonFile(file("palavras.tarvinel").toStdString());
+    EXPECT_EQ(saved.title, title.toStdString());
+    EXPECT_EQ(saved.note, words.toStdString());
+
+    // Another lesson over it, then the saved one again: both words back.
+    writeLesson("outra.tarvinel", defaultLesson(), "Outra");
+    ASSERT_TRUE(lessons().openFile(file("outra.tarvinel")));
+    EXPECT_EQ(lessons().titleLabel().text(), "Outra");
+    EXPECT_TRUE(note.text().isEmpty());
+    ASSERT_TRUE(lessons().openFile(file("palavras.tarvinel")));
+    EXPECT_EQ(lessons().titleLabel().text(), title);
+    EXPECT_EQ(note.text(), words);
+    EXPECT_FALSE(lessons().modified());
+    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(notices.empty());
+}
+
+// A lesson whose numbers read but that the simulation refuses opens, with a
+// warning that names them in the decimal mark in force; one it takes opens
+// without a word.
+TEST_F(LessonViewTest, NumbersTheSimulationRefusesAreNamedWhenTheLessonOpens)
+{
+    struct Case {
+        ParameterId id;
+        double value;
+        const char* named;  // empty: no warning
+    };
+    for (const Case& c :
+         {Case{ParameterId::L, -300, "L = -300"}, Case{ParameterId::L, 250.5, ""}, Case{ParameterId::IRN, 32.5, ""}}) {
+        SCOPED_TRACE(c.value);
+        notices.clear();
+        LessonValues values = defaultLesson();
+        values[c.id] = c.value;
+        writeLesson("numeros.tarvinel", values, "Números");
+        lessons().setUnsavedQuestion([] { return LessonView::Answer::Discard; });
+        ASSERT_TRUE(lessons().openFile(file("numeros.tarvinel")) || *c.named != '\0');
+        EXPECT_EQ(lessons().titleLabel().text(), QString::fromUtf8("Números")) << "the lesson opened";
+        EXPECT_EQ(box(c.id == ParameterId::L ? "Edit2" : "Edit3").text().toStdString(), boxText(c.value));
+        if (*c.named == '\0') {
+            EXPECT_TRUE(notices.empty()) << (notices.empty() ? "" : notices[0]);
+            continue;
+        }
+        ASSERT_EQ(notices.size(), 1U);
+        EXPECT_NE(notices[0].find("'numeros.tarvinel'"), std::string::npos) << notices[0];
+        EXPECT_NE(notices[0].find(std::string("recusa o número ") + c.named), std::string::npos) << notices[0];
+    }
+    EXPECT_TRUE(errors.empty());
 }
 
 }  // namespace

@@ -265,6 +265,66 @@ TEST_F(LessonFilesTest, TheReportReadsOnPaper)
     EXPECT_GE(axisTitleHeight, 6.9);
 }
 
+// The lesson's own words on the report: its title beside the date and the
+// mode, its note wrapped below them, the longest of the example lessons'
+// notes included; with a kept run and the water balance as well, the
+// definitions of the figures go on a page of their own, so that every page
+// ends inside its bottom margin.
+TEST_F(LessonFilesTest, TheReportCarriesTheLessonsTitleAndNote)
+{
+    // With a kept run and the water balance of an inflow: the fullest page.
+    InflowTexts inflow;
+    for (const auto& [id, text] : {std::pair{ParameterId::Q0, "4"}, std::pair{ParameterId::spacing, "0,75"},
+                                   std::pair{ParameterId::S0, "0,005"}, std::pair{ParameterId::manning, "0,04"},
+                                   std::pair{ParameterId::bottomWidth, "0,1"}, std::pair{ParameterId::sideSlope, "1"}})
+        inflow.setText(id, text);
+    for (int i = 0; i < 700; ++i) {
+        session.simulator.Timer1Timer();
+        evaluation.afterTick(session.state, profileOf(session.chart), session.form, inflow);
+    }
+    evaluation.keep();
+    LessonSource words = source();
+    words.title = "Solo arenoso (família de infiltração 2,0)";
+    words.note =
+        "Família de infiltração 2,0 do NRCS (NEH seção 15, cap. 4, tabela das famílias): F = 0,1084 "
+        "T^0,808 + 0,275 pol; k = 25,4 × 0,1084 = 2,7534 mm/min^0,808, a = 0,808, TIE 0.\nSem o c de "
+        "0,275 pol (6,985 mm), que o Tarvinel não tem, a vazão corre cerca de 5 min a mais; com 4 L/s (p e r "
+        "do balanço de volume) o avanço leva 82 min e a cabeceira recebe bem mais que o pé.";
+    files.write(words, path("palavras.pdf"), ExportFormat::Pdf);
+    const auto run = [this](const QStringList& options) {
+        QProcess pdftotext;
+        pdftotext.start(QStringLiteral("pdftotext"),
+                        options + QStringList{QString::fromStdString(path("palavras.pdf")), QStringLiteral("-")});
+        EXPECT_TRUE(pdftotext.waitForFinished(30000));
+        EXPECT_EQ(pdftotext.exitCode(), 0);
+        return QString::fromUtf8(pdftotext.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+    };
+    const QString text = run({}).simplified();
+    const auto has = [&text](const std::string& wanted) {
+        return text.contains(QString::fromStdString(wanted).normalized(QString::NormalizationForm_KC).simplified());
+    };
+    EXPECT_TRUE(has("Aula: " + words.title)) << text.toStdString();
+    for (const std::string& piece : {std::string("Família de infiltração 2,0 do NRCS"), std::string("TIE 0."),
+                                     std::string("Sem o c de"), std::string("recebe bem mais que o pé.")})
+        EXPECT_TRUE(has(piece)) << piece << "\n" << text.toStdString();
+    EXPECT_TRUE(has("Vazão e balanço hídrico")) << text.toStdString();
+    for (const std::string& line : figureDefinitionLines()) EXPECT_TRUE(has(line)) << line;
+    EXPECT_LT(text.indexOf(QStringLiteral("Aula:")), text.indexOf(QStringLiteral("Parâmetros e tempos")));
+
+    const QString boxes = run({QStringLiteral("-bbox")});
+    const QRegularExpression word(QStringLiteral("yMax=\"([0-9.]+)\">"));
+    double lowest = 0;
+    for (auto it = word.globalMatch(boxes); it.hasNext();) lowest = std::max(lowest, it.next().captured(1).toDouble());
+    EXPECT_LT(lowest, 842.0 - 36) << "every page inside its bottom margin";
+
+    // Without words, nothing of them.
+    write(path("sem-palavras.pdf"), ExportFormat::Pdf);
+    QProcess bare;
+    bare.start(QStringLiteral("pdftotext"), {QString::fromStdString(path("sem-palavras.pdf")), QStringLiteral("-")});
+    ASSERT_TRUE(bare.waitForFinished(30000));
+    EXPECT_FALSE(QString::fromUtf8(bare.readAllStandardOutput()).contains(QStringLiteral("Aula:")));
+}
+
 // Each run named by its own mode, and each run's figures said "final" only
 // when that run had ended: the current run's in the picture's caption, the
 // panel's title and the report's mode line, the kept run's in the panel and

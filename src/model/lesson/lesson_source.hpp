@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What an export of a lesson shows: the simulation as the window shows it
 // at one moment -- the state, the chart, the boxes' texts and the
-// evaluation beside them -- and the writer that turns it into a file. The
+// evaluation beside them, the lesson's title and note -- and the writer that turns it into a file. The
 // window and the batch driver hand the same source to the same writer, so a
 // picture saved from either is the same picture. An export reads and never
 // changes anything of the simulation.
@@ -22,6 +22,10 @@ struct LessonSource {
     const Chart& chart;
     const FormPort& form;
     const EvaluationTracker& evaluation;
+    // The lesson's own words, as the report prints them: its title and its
+    // note for the students; empty when the lesson has none.
+    std::string title{};
+    std::string note{};
 };
 
 class LessonWriter {

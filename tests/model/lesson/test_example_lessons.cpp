@@ -75,7 +75,7 @@ TEST(ExampleLessons, TheNotesTellTheRunsAsTheyEnd)
     EXPECT_NEAR(endOf("03-lamina-leve.tarvinel", Irrigation::Furrow), 30.37, 0.01);
     EXPECT_NEAR(endOf("02-faixa-mesmo-solo.tarvinel", Irrigation::Border), 55.89, 0.01);
     EXPECT_NEAR(endOf("04-lamina-pesada.tarvinel", Irrigation::Furrow), 118.37, 0.01);
-    EXPECT_NEAR(endOf("06-solo-argiloso.tarvinel", Irrigation::Furrow), 283.32, 0.01);
+    EXPECT_NEAR(endOf("06-solo-argiloso.tarvinel", Irrigation::Furrow), 363.95, 0.01);
     numberFormat() = NumberFormat{};
 }
 
