@@ -2,6 +2,8 @@
 #include "model/lesson/lesson_file.hpp"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -11,6 +13,7 @@
 #include <fcntl.h>
 #include <nlohmann/json.hpp>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 
 #include "core/conversions.hpp"
@@ -25,8 +28,20 @@ using Json = nlohmann::json;
 using Pointer = nlohmann::json::json_pointer;
 
 // Whether a row of the parameter table may be missing from a file: the
-// optional inflow inputs may; every simulation parameter must be there.
-constexpr bool optionalRow(const ParameterSpec& spec) noexcept { return spec.kind == ParameterKind::Inflow; }
+// optional inflow inputs and the management inputs may; every simulation
+// parameter must be there.
+constexpr bool optionalRow(const ParameterSpec& spec) noexcept
+{
+    switch (spec.kind) {
+    case ParameterKind::Simulation: return false;
+    case ParameterKind::Inflow:
+    case ParameterKind::Management: return true;
+    }
+    return false;
+}
+
+// The file's numbers and the management texts it keeps have a decimal point.
+constexpr NumberFormat kFileFormat{U'.', U','};
 
 // A field sheet: a list of readings, each a list of two finite numbers.
 void checkSheet(std::string_view fileName, const Json& rows, const std::string& pointer);
@@ -184,6 +199,10 @@ private:
                 if (optionalRow(spec)) continue;
                 refuse(fileName_, "falta o parâmetro " + std::string(spec.symbol) + " em " + placeOf(place) + ".");
             }
+            if (spec.kind == ParameterKind::Management) {
+                values.management.setText(spec.id, managementText(spec, *value, place));
+                continue;
+            }
             if (!value->is_number()) {
                 refuse(fileName_, "o valor de " + std::string(spec.symbol) + " em " + placeOf(place) + " é " +
                                       value->dump() + ", que não é um número.");
@@ -204,6 +223,27 @@ private:
             }
         }
         return values;
+    }
+
+    // A management input as the file gives it: a number, or a word of its
+    // row; anything else is refused with the input's own reason.
+    std::string managementText(const ParameterSpec& spec, const Json& value, const std::string& place)
+    {
+        std::string typed;
+        if (value.is_number()) {
+            const double number = value.get<double>();
+            std::array<char, 32> digits{};
+            const auto [end, error] = std::to_chars(digits.data(), digits.data() + digits.size(), number);
+            if (error == std::errc{}) typed.assign(digits.data(), end);
+        } else if (value.is_string()) {
+            typed = value.get<std::string>();
+        } else {
+            refuse(fileName_, "o valor de " + std::string(spec.key) + " em " + placeOf(place) + " é " + value.dump() +
+                                  ", que não é um número nem um texto.");
+        }
+        const std::string problem = managementProblem(spec.id, typed, kFileFormat);
+        if (!problem.empty()) refuse(fileName_, "em " + placeOf(place) + ", " + problem);
+        return *canonicalManagementText(spec.id, typed, kFileFormat);
     }
 
     std::string text(const Json& value, const std::string& pointer)
@@ -247,6 +287,16 @@ Json valuesJson(const LessonValues& values)
     object["mode"] = std::string(modeCaption(values.mode));
     Json parameters = Json::object();
     for (const ParameterSpec& spec : kLessonParameters) {
+        if (spec.kind == ParameterKind::Management) {
+            const std::string& text = values.management.text(spec.id);
+            if (text == spec.defaultText) continue;
+            if (const std::optional<double> number = readBoxNumber(text, kFileFormat)) {
+                parameters[std::string(spec.key)] = *number;
+            } else {
+                parameters[std::string(spec.key)] = text;
+            }
+            continue;
+        }
         if (const std::optional<double>& value = values[spec.id]) parameters[std::string(spec.key)] = *value;
     }
     object["parameters"] = parameters;
@@ -409,6 +459,21 @@ LessonValues lessonOfBoxes(const FormPort& form, const InflowTexts& inflow, Irri
     return values;
 }
 
+LessonValues lessonOfBoxes(const FormPort& form, const InflowTexts& inflow, const ManagementTexts& management,
+                           Irrigation mode)
+{
+    LessonValues values = lessonOfBoxes(form, inflow, mode);
+    for (const ParameterSpec& spec : kManagementParameters) {
+        const std::string& text = management.text(spec.id);
+        const std::optional<std::string> saved = canonicalManagementText(spec.id, text, numberFormat());
+        if (!saved)
+            throw LessonFileError(managementProblem(spec.id, text, numberFormat()) +
+                                  " Corrija-o antes de salvar a aula.");
+        values.management.setText(spec.id, *saved);
+    }
+    return values;
+}
+
 void applyLesson(Session& session, FormPort& form, const LessonValues& values)
 {
     session.Button2Click();
@@ -420,6 +485,12 @@ void applyLesson(Session& session, FormPort& form, const LessonValues& values)
     for (const ParameterSpec& spec : kInflowParameters) {
         const std::optional<double>& value = values[spec.id];
         session.setInflowText(spec.id, value ? boxText(*value) : std::string());
+    }
+    // The management inputs, a number in the number format in force.
+    for (const ParameterSpec& spec : kManagementParameters) {
+        const std::string& text = values.management.text(spec.id);
+        const std::optional<double> number = readBoxNumber(text, kFileFormat);
+        session.setManagementText(spec.id, number ? boxText(*number) : text);
     }
     form.checkModeButton(values.mode);
     session.Button3Click();

@@ -44,6 +44,7 @@
 #include "model/water/inflow.hpp"
 #include "model/field/field_fits.hpp"
 #include "model/parameters/parameter_table.hpp"
+#include "model/lesson/management.hpp"
 #include "model/lesson/session.hpp"
 #include "model/parameters/sim_state.hpp"
 
@@ -59,7 +60,10 @@ inline constexpr std::size_t kLessonFileMaxBytes = 1U << 20U;
 // optional one the file does not give.
 struct LessonValues {
     Irrigation mode = Irrigation::Furrow;
-    std::array<std::optional<double>, kLessonParameterCount> values{};  // by ParameterId, the inflow inputs last
+    std::array<std::optional<double>, kLessonParameterCount> values{};  // by ParameterId; empty for management rows
+    // The management inputs, by managementIndex: the word, or the number with
+    // a decimal point ("95.5"), or empty; each starts at its row's default.
+    ManagementTexts management;
 
     [[nodiscard]] std::optional<double>& operator[](ParameterId id) noexcept
     {
@@ -138,6 +142,11 @@ void writeLessonFile(const std::string& path, const LessonDocument& document);
 // The same with the optional inflow inputs as typed: each one given is read
 // as the boxes are, an empty one is left out.
 [[nodiscard]] LessonValues lessonOfBoxes(const FormPort& form, const InflowTexts& inflow, Irrigation mode);
+// The same with the management inputs as typed, each in its form for the
+// file (canonicalManagementText); a text that cannot be used raises
+// LessonFileError naming its input.
+[[nodiscard]] LessonValues lessonOfBoxes(const FormPort& form, const InflowTexts& inflow,
+                                         const ManagementTexts& management, Irrigation mode);
 // The lesson of parameter texts as a kept run holds them.
 [[nodiscard]] LessonValues lessonOfTexts(const std::array<std::string, kParameterBoxCount>& texts, Irrigation mode);
 // The text a box gets for `value`: FloatToStr, in the number format in force.
