@@ -62,7 +62,6 @@ struct Management {
     std::optional<hydraulics::Surge> surge;
     hydraulics::Tail tail = hydraulics::Tail::Open;
     hydraulics::IntakeConvention intake = hydraulics::IntakeConvention::Spacing;
-    friend bool operator==(const Management&, const Management&) = default;
 };
 
 struct ManagementReading {
