@@ -13,6 +13,7 @@
 #include <system_error>
 #include <type_traits>
 
+#include "batch/event_command.hpp"
 #include "batch/json_writer.hpp"
 #include "core/conversions.hpp"
 #include "core/number_format.hpp"
@@ -73,7 +74,22 @@ void BatchRunner::execute(const ScriptCommand& command)
                         << '\n';
         }
         // The inflow inputs are read by the balance at once, never by the tick.
-        void operator()(const SetInputCommand& c) const { runner.session_.session.setInflowText(c.id, c.text); }
+        void operator()(const SetInputCommand& c) const
+        {
+            if (parameter(c.id).kind == ParameterKind::Management)
+                setManagementInput(runner.session_.session, runner.out_, c.id, c.text);
+            else
+                runner.session_.session.setInflowText(c.id, c.text);
+        }
+        // The event, always by the zero-inertia engine (batch/event_command.hpp).
+        void operator()(const SimulateCommand&) const
+        {
+            const Session& session = runner.session_.session;
+            runner.out_ << eventLine(runEvent(eventLessonOf(session, runner.session_.form,
+                                                            runner.session_.state.IrrigationMode),
+                                              numberFormat()))
+                        << '\n';
+        }
         void operator()(const PredictAdvanceCommand&) const { runner.predictAdvance(); }
         void operator()(const SaveCommand& c) const { runner.save(c.path, c.format); }
         void operator()(const RecordCommand& c) const { runner.record(c.folder); }
@@ -106,7 +122,8 @@ bool BatchRunner::saveLesson(const std::string& path)
 {
     try {
         LessonDocument document = lesson_;
-        document.lesson = lessonOfBoxes(session_.form, session_.session.inflow(), session_.state.IrrigationMode);
+        document.lesson = lessonOfBoxes(session_.form, session_.session.inflow(), session_.session.management(),
+                                        session_.state.IrrigationMode);
         document.kept.reset();
         if (const KeptRun* kept = session_.evaluation.kept()) {
             try {

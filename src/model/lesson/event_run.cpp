@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/lesson/event_run.hpp"
 
+#include <cmath>
 #include <utility>
 
 namespace tarvinel {
@@ -87,6 +88,9 @@ EventInputsReading readEventInputs(const EventLesson& lesson, const NumberFormat
     in.surge = m.surge;
     in.tail = m.tail;
     in.intake = m.intake;
+
+    // A station at least every metre, always at 0 and L.
+    if (std::isfinite(in.L) && in.L >= 1 && in.L < 1e7) in.resolution.stationSpacing = in.L / std::ceil(in.L);
 
     if (std::string problem = hydraulics::checkInputs(in); !problem.empty()) {
         out.reason = std::move(problem);

@@ -53,7 +53,8 @@ struct EventInputsReading {
     std::string reason;  // Portuguese, naming the input; empty when read
 };
 // The engine's inputs, or why not. The resolution is the engine's default
-// (stations about every metre, snapshots every minute). The engine's own
+// (snapshots every minute) but for the stations: at least one every metre,
+// L / ceil(L) apart, always at 0 and L. The engine's own
 // check (checkInputs) is part of it: a reading with inputs can be run.
 [[nodiscard]] EventInputsReading readEventInputs(const EventLesson& lesson, const NumberFormat& format);
 
