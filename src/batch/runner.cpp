@@ -73,7 +73,8 @@ void BatchRunner::execute(const ScriptCommand& command)
                                     runner.session().predictedAdvance())
                         << '\n';
         }
-        // The inflow inputs are read by the balance at once, never by the tick.
+        // The inflow inputs are read by the balance at once, never by the
+        // tick; the management inputs by `simulate`.
         void operator()(const SetInputCommand& c) const
         {
             if (parameter(c.id).kind == ParameterKind::Management)
@@ -84,11 +85,9 @@ void BatchRunner::execute(const ScriptCommand& command)
         // The event, always by the zero-inertia engine (batch/event_command.hpp).
         void operator()(const SimulateCommand&) const
         {
-            const Session& session = runner.session_.session;
-            runner.out_ << eventLine(runEvent(eventLessonOf(session, runner.session_.form,
-                                                            runner.session_.state.IrrigationMode),
-                                              numberFormat()))
-                        << '\n';
+            const EventLesson lesson =
+                eventLessonOf(runner.session_.session, runner.session_.form, runner.session_.state.IrrigationMode);
+            runner.out_ << eventLine(runEvent(lesson, numberFormat())) << '\n';
         }
         void operator()(const PredictAdvanceCommand&) const { runner.predictAdvance(); }
         void operator()(const SaveCommand& c) const { runner.save(c.path, c.format); }
