@@ -69,8 +69,9 @@ void BatchRunner::execute(const ScriptCommand& command)
         void operator()(const WaitCommand& c) const { runner.wait(c.periods); }
         void operator()(const ShowCommand&) const
         {
-            runner.out_ << showLine(runner.state(), runner.chart(), runner.form(), runner.evaluation(),
-                                    runner.session().predictedAdvance())
+            runner.out_ << runner.animation_.withEvent(showLine(runner.state(), runner.chart(), runner.form(),
+                                                                runner.evaluation(),
+                                                                runner.session().predictedAdvance()))
                         << '\n';
         }
         // The inflow inputs are read by the balance at once, never by the
@@ -142,6 +143,13 @@ bool BatchRunner::saveLesson(const std::string& path)
 
 void BatchRunner::click(ClickTarget target)
 {
+    // With engine zero-inertia the buttons drive the computed event.
+    if (target == ClickTarget::Iniciar && EventAnimation::wanted(session_.session.management())) {
+        animation_.start(eventLessonOf(session_.session, session_.form, session_.state.IrrigationMode), numberFormat());
+        return;
+    }
+    if (target == ClickTarget::Parar) animation_.stop();
+    if (target == ClickTarget::NovaSimulacao) animation_.reset();
     switch (target) {
     case ClickTarget::Iniciar: guarded([this] { session_.session.Button1Click(); }); break;
     case ClickTarget::Parar: guarded([this] { session_.session.Button2Click(); }); break;
@@ -172,6 +180,11 @@ void BatchRunner::predictAdvance()
 
 void BatchRunner::wait(std::uint32_t periods)
 {
+    if (animation_.running()) {
+        for (std::uint32_t i = 0; i < periods && animation_.running(); ++i)
+            animation_.tick(session_.form.text(kBoxV), numberFormat());
+        return;
+    }
     // A disabled timer runs no tick, and nothing but a click enables it
     // again, so the periods left after the run stops would pass unseen.
     for (std::uint32_t i = 0; i < periods && session_.form.timerEnabled(); ++i) {

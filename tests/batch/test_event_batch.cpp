@@ -198,5 +198,46 @@ TEST_F(EventBatchTest, TheExampleCutsOffTooEarlyRightTooLateAndCutsBack)
     EXPECT_LT(figure(3, "waterBalance", "tailwaterRatio"), figure(1, "waterBalance", "tailwaterRatio"));
 }
 
+// With engine zero-inertia, INICIAR, wait and show animate the event: 360
+// periods at v = 100 are 360 / 12 = 30 min, the snapshot of minute 30;
+// water applied so far Q0 30 min = 3.6 m3; at the end the volumes are
+// simulate's; the typed advance's run never started; NOVA SIMULAÇÃO forgets
+// the event. With the default engine show carries no event.
+TEST_F(EventBatchTest, WithZeroInertiaTheClockAnimatesTheEvent)
+{
+    const auto lines =
+        run("set Q0 2\nset spacing 0,75\nset S0 0,005\nset manning 0,04\nset bottomWidth 0,1\n"
+            "set sideSlope 1\nset cutoff 150\nshow\nset engine zero-inertia\nclick INICIAR\nwait 360\n"
+            "show\nwait 1000000\nshow\nsimulate\nclick NOVA SIMULAÇÃO\nshow\n");
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_FALSE(lines[0].contains("event"));
+    const QJsonObject at30 = lines[1]["event"].toObject();
+    EXPECT_NEAR(at30["Clock"].toDouble(), 30, 1e-9);
+    EXPECT_EQ(at30["time"].toDouble(), 30);
+    EXPECT_FALSE(at30["ended"].toBool());
+    EXPECT_NEAR(at30["volumes"].toObject()["applied"].toDouble(), 3.6, 1e-9);
+    EXPECT_GT(at30["front"].toDouble(), 0);
+    EXPECT_LT(at30["front"].toDouble(), 300);
+    EXPECT_EQ(at30["depth"].toArray().size(), at30["infiltrated"].toArray().size());
+    EXPECT_EQ(lines[1]["state"].toObject()["Clock"].toDouble(), lines[0]["state"].toObject()["Clock"].toDouble());
+    EXPECT_TRUE(lines[1].contains("evaluation"));
+
+    const QJsonObject end = lines[2]["event"].toObject();
+    const QJsonObject simulated = lines[3]["event"].toObject();
+    EXPECT_TRUE(end["ended"].toBool());
+    EXPECT_EQ(end["Ti"].toDouble(), 150);
+    EXPECT_EQ(end["Tr"].toDouble(), simulated["Tr"].toDouble());
+    EXPECT_EQ(end["volumes"].toObject()["runoff"].toDouble(), simulated["volumes"].toObject()["runoff"].toDouble());
+    // The snapshots hold single precision.
+    const QJsonArray shown = end["infiltrated"].toArray();
+    const QJsonArray final = simulated["infiltrated"].toArray();
+    ASSERT_EQ(shown.size(), final.size());
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        EXPECT_EQ(shown[i].toArray()[0].toDouble(), final[i].toArray()[0].toDouble());
+        EXPECT_NEAR(shown[i].toArray()[1].toDouble(), final[i].toArray()[1].toDouble(), 1e-4);
+    }
+    EXPECT_FALSE(lines[4].contains("event"));
+}
+
 }  // namespace
 }  // namespace tarvinel
