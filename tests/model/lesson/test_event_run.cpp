@@ -166,6 +166,30 @@ TEST(EventInputsOfALesson, ReadTheTypedTextsOrNameWhatIsMissing)
     EXPECT_EQ(in.cutoff, 150);
     EXPECT_FALSE(in.cutback);
     EXPECT_FALSE(in.surge);
+    EXPECT_EQ(in.tail, Tail::Open);
+    EXPECT_EQ(in.intake, IntakeConvention::Spacing);
+    EXPECT_EQ(in.resolution.stationSpacing, 1);
+
+    // The management carried over; a run of 120,5 m has a station every
+    // 120.5 / 121 m, 0 and L among them.
+    EventLesson managed = referenceFurrow();
+    managed.parameters.at(static_cast<std::size_t>(ParameterId::L)) = "120,5";
+    managed.management.setText(ParameterId::cutbackAt, "30");
+    managed.management.setText(ParameterId::surgeOn, "10");
+    managed.management.setText(ParameterId::surgeOff, "5");
+    managed.management.setText(ParameterId::tailEnd, "blocked");
+    managed.management.setText(ParameterId::intakeWidth, "perimeter");
+    const EventInputsReading m = readEventInputs(managed, kComma);
+    ASSERT_TRUE(m.inputs) << m.reason;
+    EXPECT_EQ(m.inputs->L, 120.5);
+    EXPECT_EQ(m.inputs->resolution.stationSpacing, 120.5 / 121);
+    ASSERT_TRUE(m.inputs->cutback);
+    EXPECT_EQ(m.inputs->cutback->time, 30);
+    EXPECT_EQ(m.inputs->cutback->ratio, kDefaultCutbackRatio);
+    ASSERT_TRUE(m.inputs->surge);
+    EXPECT_EQ(m.inputs->surge->onTime, 10);
+    EXPECT_EQ(m.inputs->tail, Tail::Blocked);
+    EXPECT_EQ(m.inputs->intake, IntakeConvention::Perimeter);
 
     struct Case {
         const char* what;
