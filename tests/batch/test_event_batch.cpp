@@ -8,11 +8,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "batch/runner.hpp"
@@ -237,6 +239,24 @@ TEST_F(EventBatchTest, WithZeroInertiaTheClockAnimatesTheEvent)
         EXPECT_NEAR(shown[i].toArray()[1].toDouble(), final[i].toArray()[1].toDouble(), 1e-4);
     }
     EXPECT_FALSE(lines[4].contains("event"));
+}
+
+// `save FILE.tarvinel` keeps the management inputs and `open` types them
+// back: the cut-off saved, 90,5 min, is the one simulated after another was
+// typed in between.
+TEST_F(EventBatchTest, TheLessonFileKeepsTheManagementInputs)
+{
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("tarvinel-event-" + std::to_string(::getpid()) + ".tarvinel");
+    const std::string script =
+        "set Q0 2\nset spacing 0,75\nset S0 0,005\nset manning 0,04\nset bottomWidth 0,1\n"
+        "set sideSlope 1\nset cutoff 90,5\nsave " +
+        file.string() + "\nset cutoff 30\nopen " + file.string() + "\nsimulate\n";
+    const auto lines = run(script);
+    std::error_code ignored;
+    std::filesystem::remove(file, ignored);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]["event"].toObject()["cutoff"].toDouble(), 90.5);
 }
 
 }  // namespace
