@@ -202,7 +202,7 @@ TEST(EventInputsOfALesson, ReadTheTypedTextsOrNameWhatIsMissing)
         {"n refused", [](EventLesson& l) { l.inflow.setText(ParameterId::manning, "0"); }, "n: a rugosidade"},
         {"furrow without z", [](EventLesson& l) { l.inflow.setText(ParameterId::sideSlope, ""); }, "z: o evento"},
         {"a bad tail", [](EventLesson& l) { l.management.setText(ParameterId::tailEnd, "x"); }, "tailEnd: 'x'"},
-        {"a beyond the engine", [](EventLesson& l) { l.parameters[1] = "1,5"; }, ""},
+        {"a beyond the engine", [](EventLesson& l) { l.parameters[1] = "1,5"; }, "o expoente a deve estar em [0, 1)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
