@@ -227,33 +227,51 @@ TEST(EventInputsOfALesson, ReadTheTypedTextsOrNameWhatIsMissing)
     EXPECT_EQ(stripReading.inputs->mode, hydraulics::Mode::Strip);
 }
 
-// Nothing infiltrates (k = TIE = 0) and the tail is blocked: the final
-// profile is dry, every depth figure 0, and all the water applied,
-// Q0 Ti = 2 L/s for 60 min = 7.2 m3, stays on the surface: no runoff, Ea,
-// DPR and TWR all 0, and no recession.
-TEST(EventRun, WithoutInfiltrationABlockedRunKeepsAllTheWaterApplied)
+// Nothing infiltrates (k = TIE = 0): the final profile is dry, every depth
+// figure 0, and all the water applied, Q0 Ti = 2 L/s for 60 min = 7.2 m3,
+// either runs off an open tail (but for the film the recession leaves: TWR
+// 1 within it, the water gone from the head and then from the run) or
+// stays on the surface behind a blocked one (no runoff, no recession).
+TEST(EventRun, WithoutInfiltrationAllTheWaterRunsOffOrStays)
 {
-    EventLesson lesson = referenceFurrow();
-    lesson.parameters[0] = "0";
-    lesson.parameters[2] = "0";
-    lesson.management.setText(ParameterId::cutoff, "60");
-    lesson.management.setText(ParameterId::tailEnd, "blocked");
-    const EventRun run = runEvent(lesson, kComma);
-    ASSERT_TRUE(run.ok) << run.reason;
-    EXPECT_EQ(run.Ti, 60);
-    EXPECT_FALSE(run.Tr);
-    EXPECT_TRUE(run.result.ponded);
-    EXPECT_EQ(run.evaluation.meanDepth, 0.0);
-    EXPECT_EQ(run.evaluation.adequacy, 0.0);
-    EXPECT_EQ(run.evaluation.deficit, 25.0);
-    const WaterBalance& b = run.waterBalance;
-    EXPECT_NEAR(b.applied.value(), 7.2, 1e-9);
-    EXPECT_EQ(b.infiltrated, 0.0);
-    EXPECT_EQ(b.runoff, 0.0);
-    EXPECT_EQ(b.tailwaterRatio, 0.0);
-    EXPECT_EQ(b.applicationEfficiency, 0.0);
-    EXPECT_EQ(b.deepPercolationRatio, 0.0);
-    EXPECT_NEAR(run.result.volumes.surface, 7.2, 1e-3 * 7.2);
+    for (const char* tail : {"open", "blocked"}) {
+        SCOPED_TRACE(tail);
+        const bool open = std::string(tail) == "open";
+        EventLesson lesson = referenceFurrow();
+        lesson.parameters[0] = "0";
+        lesson.parameters[2] = "0";
+        lesson.management.setText(ParameterId::cutoff, "60");
+        lesson.management.setText(ParameterId::tailEnd, tail);
+        const EventRun run = runEvent(lesson, kComma);
+        ASSERT_TRUE(run.ok) << run.reason;
+        EXPECT_EQ(run.Ti, 60);
+        EXPECT_EQ(run.result.ponded, !open);
+        EXPECT_EQ(run.Tr.has_value(), open);
+        if (open) {
+            ASSERT_TRUE(run.Td);
+            EXPECT_GT(*run.Td, run.Ti);
+            EXPECT_GE(*run.Tr, *run.Td);
+        }
+        EXPECT_EQ(run.evaluation.meanDepth, 0.0);
+        EXPECT_EQ(run.evaluation.adequacy, 0.0);
+        EXPECT_EQ(run.evaluation.deficit, 25.0);
+        const WaterBalance& b = run.waterBalance;
+        EXPECT_NEAR(b.applied.value(), 7.2, 1e-9);
+        EXPECT_EQ(b.infiltrated, 0.0);
+        EXPECT_EQ(b.applicationEfficiency, 0.0);
+        EXPECT_EQ(b.deepPercolationRatio, 0.0);
+        const double surface = run.result.volumes.surface;
+        EXPECT_NEAR(b.runoff.value() + surface, 7.2, 1e-3 * 7.2);
+        if (open) {
+            // What the recession leaves is the film below the wet depth of
+            // 1 mm: at most A(1 mm) L = (0.1 0.001 + 0.001^2) 300 = 0.0303 m3.
+            EXPECT_LE(surface, 0.0303);
+            EXPECT_GE(b.tailwaterRatio.value(), 1 - 0.0303 / 7.2);
+        } else {
+            EXPECT_EQ(b.runoff, 0.0);
+            EXPECT_EQ(b.tailwaterRatio, 0.0);
+        }
+    }
 }
 
 // The reference furrow: the evaluation is that of the chart's evaluation
