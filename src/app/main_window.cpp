@@ -528,8 +528,10 @@ bool MainWindow::openLesson(const LessonDocument& document)
 LessonDocument MainWindow::lessonSnapshot() const
 {
     LessonDocument document;
-    document.lesson =
-        lessonOfBoxes(*this, session_.inflow(), radioButton2_->isChecked() ? Irrigation::Border : Irrigation::Furrow);
+    // The management inputs as the session holds them (those a lesson
+    // opened), so that saving keeps them.
+    document.lesson = lessonOfBoxes(*this, session_.inflow(), session_.management(),
+                                    radioButton2_->isChecked() ? Irrigation::Border : Irrigation::Furrow);
     if (const KeptRun* kept = core_.evaluation.kept()) {
         try {
             document.kept = lessonOfTexts(kept->parameterTexts, kept->mode);

@@ -13,6 +13,7 @@
 #include <system_error>
 #include <type_traits>
 
+#include "batch/event_command.hpp"
 #include "batch/json_writer.hpp"
 #include "core/conversions.hpp"
 #include "core/number_format.hpp"
@@ -69,12 +70,27 @@ void BatchRunner::execute(const ScriptCommand& command)
         void operator()(const WaitCommand& c) const { runner.wait(c.periods); }
         void operator()(const ShowCommand&) const
         {
-            runner.out_ << showLine(runner.state(), runner.chart(), runner.form(), runner.evaluation(),
-                                    runner.session().predictedAdvance())
+            runner.out_ << runner.animation_.withEvent(showLine(runner.state(), runner.chart(), runner.form(),
+                                                                runner.evaluation(),
+                                                                runner.session().predictedAdvance()))
                         << '\n';
         }
-        // The inflow inputs are read by the balance at once, never by the tick.
-        void operator()(const SetInputCommand& c) const { runner.session_.session.setInflowText(c.id, c.text); }
+        // The inflow inputs are read by the balance at once, never by the
+        // tick; the management inputs by `simulate`.
+        void operator()(const SetInputCommand& c) const
+        {
+            if (parameter(c.id).kind == ParameterKind::Management)
+                setManagementInput(runner.session_.session, runner.out_, c.id, c.text);
+            else
+                runner.session_.session.setInflowText(c.id, c.text);
+        }
+        // The event, always by the zero-inertia engine (batch/event_command.hpp).
+        void operator()(const SimulateCommand&) const
+        {
+            const EventLesson lesson =
+                eventLessonOf(runner.session_.session, runner.session_.form, runner.session_.state.IrrigationMode);
+            runner.out_ << eventLine(runEvent(lesson, numberFormat())) << '\n';
+        }
         void operator()(const PredictAdvanceCommand&) const { runner.predictAdvance(); }
         void operator()(const SaveCommand& c) const { runner.save(c.path, c.format); }
         void operator()(const RecordCommand& c) const { runner.record(c.folder); }
@@ -107,7 +123,8 @@ bool BatchRunner::saveLesson(const std::string& path)
 {
     try {
         LessonDocument document = lesson_;
-        document.lesson = lessonOfBoxes(session_.form, session_.session.inflow(), session_.state.IrrigationMode);
+        document.lesson = lessonOfBoxes(session_.form, session_.session.inflow(), session_.session.management(),
+                                        session_.state.IrrigationMode);
         document.kept.reset();
         if (const KeptRun* kept = session_.evaluation.kept()) {
             try {
@@ -127,6 +144,13 @@ bool BatchRunner::saveLesson(const std::string& path)
 
 void BatchRunner::click(ClickTarget target)
 {
+    // With engine zero-inertia the buttons drive the computed event.
+    if (target == ClickTarget::Iniciar && EventAnimation::wanted(session_.session.management())) {
+        animation_.start(eventLessonOf(session_.session, session_.form, session_.state.IrrigationMode), numberFormat());
+        return;
+    }
+    if (target == ClickTarget::Parar) animation_.stop();
+    if (target == ClickTarget::NovaSimulacao) animation_.reset();
     switch (target) {
     case ClickTarget::Iniciar: guarded([this] { session_.session.Button1Click(); }); break;
     case ClickTarget::Parar: guarded([this] { session_.session.Button2Click(); }); break;
@@ -157,6 +181,11 @@ void BatchRunner::predictAdvance()
 
 void BatchRunner::wait(std::uint32_t periods)
 {
+    if (animation_.running()) {
+        for (std::uint32_t i = 0; i < periods && animation_.running(); ++i)
+            animation_.tick(session_.form.text(kBoxV), numberFormat());
+        return;
+    }
     // A disabled timer runs no tick, and nothing but a click enables it
     // again, so the periods left after the run stops would pass unseen.
     for (std::uint32_t i = 0; i < periods && session_.form.timerEnabled(); ++i) {

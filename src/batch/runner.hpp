@@ -22,6 +22,7 @@
 #include "model/lesson/lesson_file.hpp"
 #include "model/lesson/session.hpp"
 #include "model/lesson/lesson_source.hpp"
+#include "batch/event_animation.hpp"
 #include "batch/script.hpp"
 #include "model/lesson/session.hpp"
 
@@ -102,6 +103,8 @@ private:
         std::uint64_t frames = 0;
     };
     std::optional<Recording> recording_;
+    // The computed event animated instead of the run (batch/event_animation.hpp).
+    EventAnimation animation_;
 };
 
 // The name of a recording's frame: frame-00001.png for the first.

@@ -267,8 +267,12 @@ LineResult parseLine(std::string_view line)
     if (word == "predict-advance") return parsePredictAdvance(rest, hasRest);
     if (word == "fit") return parseFit(rest, hasRest);
     if (word == "open") return parseOpen(rest, hasRest);
+    if (word == "simulate") {
+        if (hasRest) return fail("'simulate' takes nothing after it, found " + quoted(rest, " "));
+        return {SimulateCommand{}, {}};
+    }
     return fail("unknown command " + quoted(word) +
-                ": the commands are set, click, wait, show, save, record, predict-advance, fit and open");
+                ": the commands are set, click, wait, show, save, record, predict-advance, fit, open and simulate");
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 //
 //   set NAME TEXT   TEXT into the edit box of the parameter NAME
 //                   (k a TIE p r L IRN v), or of the inflow input NAME
-//                   (Q0 spacing S0 manning bottomWidth sideSlope); TEXT is
+//                   (Q0 spacing S0 manning bottomWidth sideSlope), or of
+//                   the management input NAME (engine cutoff cutbackAt
+//                   cutbackRatio surgeOn surgeOff tailEnd intakeWidth); TEXT is
 //                   everything after the one space that follows NAME,
 //                   spaces included, and may be empty
 //   predict-advance the window's button that writes the p and r predicted by
@@ -38,6 +40,9 @@
 //   save FILE.tarvinel  the lesson the boxes hold into a lesson file
 //   open FILE       a lesson file, as the window's Abrir opens it: PARAR,
 //                   every parameter typed in, its mode, NOVA SIMULAÇÃO
+//   simulate        the lesson's event computed by the zero-inertia engine
+//                   from the boxes, the inflow and the management inputs,
+//                   as one JSON line (batch/event_command.hpp)
 //
 // Blank lines (nothing but spaces and tabs) and lines that start with "#"
 // are skipped. Lines end in LF or CR LF; a byte-order mark before the first
@@ -107,6 +112,9 @@ struct OpenCommand {
     std::string path;
     friend bool operator==(const OpenCommand&, const OpenCommand&) = default;
 };
+struct SimulateCommand {
+    friend bool operator==(SimulateCommand, SimulateCommand) = default;
+};
 struct RecordCommand {
     std::optional<std::string> folder;  // none: "record off"
     friend bool operator==(const RecordCommand&, const RecordCommand&) = default;
@@ -124,8 +132,9 @@ struct FitCommand {
     FitApply apply = FitApply::None;
     friend bool operator==(const FitCommand&, const FitCommand&) = default;
 };
-using ScriptCommand = std::variant<SetCommand, ClickCommand, WaitCommand, ShowCommand, SaveCommand, RecordCommand,
-                                   SetInputCommand, PredictAdvanceCommand, FitCommand, SaveLessonCommand, OpenCommand>;
+using ScriptCommand =
+    std::variant<SetCommand, ClickCommand, WaitCommand, ShowCommand, SaveCommand, RecordCommand, SetInputCommand,
+                 PredictAdvanceCommand, FitCommand, SaveLessonCommand, OpenCommand, SimulateCommand>;
 
 // What `save` writes, as a person reads it.
 inline constexpr std::string_view kSaveExtensions = ".png, .svg, .pdf, .csv or .tarvinel";

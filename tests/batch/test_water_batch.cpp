@@ -71,7 +71,8 @@ TEST(ParseScript, SetsAnInflowInputByItsId)
     EXPECT_EQ(parseScript("set k 5,5").commands, setK);
     const Script bad = parseScript("set q0 1\npredict-advance now\n");
     ASSERT_EQ(bad.problems.size(), 2u);
-    EXPECT_NE(bad.problems[0].message.find("Q0, spacing, S0, manning, bottomWidth or sideSlope"), std::string::npos)
+    EXPECT_NE(bad.problems[0].message.find("Q0, spacing, S0, manning, bottomWidth, sideSlope, engine"),
+              std::string::npos)
         << bad.problems[0].message;
     EXPECT_NE(bad.problems[1].message.find("'predict-advance' takes nothing"), std::string::npos);
 }

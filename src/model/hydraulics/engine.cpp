@@ -463,6 +463,7 @@ EventResult EventRun::run()
             }
             continue;
         }
+        const double stepStart = t;
         double change = 0;
         for (std::size_t i = 0; i < n_; ++i) change = std::max(change, std::abs(hNew_[i] - h_[i]));
         commit(t, step, qIn);
@@ -481,7 +482,9 @@ EventResult EventRun::run()
             bool anyWet = false;
             for (const double h : h_) anyWet = anyWet || h >= kWetDepth;
             if (!anyWet) break;
-            if (change <= kPondedRate * step) {
+            // Still water counts only in a step without inflow: the step that
+            // ends on the cut-off may find a steady stream, which is no pond.
+            if (stepStart >= cutoff_ && change <= kPondedRate * step) {
                 r.ponded = true;
                 break;
             }

@@ -308,4 +308,32 @@ ProfileFigures evaluateProfile(std::span<const ChartPoint> depths, const Evaluat
     return evaluator.evaluate(depths, inputs);
 }
 
+ProfileFigures evaluateStations(std::span<const double> stations, std::span<const double> depths,
+                                const EvaluationInputs& inputs)
+{
+    ProfileFigures empty;
+    empty.final = inputs.runEnded;
+    if (stations.size() != depths.size()) return empty;
+    for (std::size_t i = 1; i < stations.size(); ++i) {
+        if (!(stations[i] > stations[i - 1])) return empty;
+    }
+    const double n = std::isfinite(inputs.L) ? std::floor(inputs.L) : 0;
+    std::vector<ChartPoint> points;
+    if (n >= 1 && n < 1e7) points.reserve(static_cast<std::size_t>(n));
+    std::size_t i = 0;  // the first station at or beyond s
+    for (double s = 1; s <= n && s < 1e7; s += 1) {
+        while (i < stations.size() && stations[i] < s) ++i;
+        double z = 0;
+        if (i < stations.size() && stations[i] == s) {
+            z = depths[i];
+        } else if (i > 0 && i < stations.size()) {
+            const double x0 = stations[i - 1], x1 = stations[i];
+            const double w = (s - x0) / (x1 - x0);
+            z = depths[i - 1] + w * (depths[i] - depths[i - 1]);
+        }
+        points.push_back(ChartPoint{s, -z});
+    }
+    return evaluateProfile(points, inputs);
+}
+
 }  // namespace tarvinel

@@ -102,6 +102,15 @@ private:
 // One evaluation with a buffer of its own.
 [[nodiscard]] ProfileFigures evaluateProfile(std::span<const ChartPoint> depths, const EvaluationInputs& inputs);
 
+// The figures of a profile given as plain depths Z (mm) at stations x (m),
+// as a computed event leaves them: each whole metre s = 1 .. floor(L) takes
+// the depth interpolated linearly between the two stations around it (the
+// station's own depth where one stands on it; 0 beyond the last station or
+// before the first). The stations must rise; where they do not, or the two
+// spans differ in length, every figure is empty.
+[[nodiscard]] ProfileFigures evaluateStations(std::span<const double> stations, std::span<const double> depths,
+                                              const EvaluationInputs& inputs);
+
 // `sum` with `term` added to it `times` times over, one addition after the
 // other, each rounded to double: exactly what the loop gives, at a cost that
 // does not grow with `times` (a run of equal roundings is taken in one

@@ -52,4 +52,28 @@ WaterBalance waterBalance(const ProfileFigures& figures, const BalanceInputs& in
     return out;
 }
 
+WaterBalance waterBalance(const ProfileFigures& figures, const EventBalanceInputs& in)
+{
+    WaterBalance out;
+    out.final = true;
+    const bool finite = std::isfinite(in.L) && std::isfinite(in.spacing) && std::isfinite(in.applied) &&
+                        std::isfinite(in.runoff) && std::isfinite(in.surface);
+    if (!finite || !(in.applied > 0) || !(in.spacing > 0) || !(in.L > 0)) return out;
+    out.applied = in.applied;
+    out.runoff = in.runoff;
+    out.tailwaterRatio = in.runoff / in.applied;
+    if (!figures.meanDepth || !figures.deepPercolation) return out;
+    const double area = in.spacing * in.L;
+    const double infiltrated = *figures.meanDepth * area / 1000;
+    const double deep = *figures.deepPercolation * area / 1000;
+    if (!std::isfinite(infiltrated) || !std::isfinite(deep)) return out;
+    out.infiltrated = infiltrated;
+    out.deepPercolation = deep;
+    out.stored = infiltrated - deep;
+    out.notInfiltrated = in.applied - infiltrated;
+    out.applicationEfficiency = *out.stored / in.applied;
+    out.deepPercolationRatio = deep / in.applied;
+    return out;
+}
+
 }  // namespace tarvinel

@@ -75,4 +75,25 @@ struct WaterBalance {
 [[nodiscard]] WaterBalance waterBalance(const ProfileFigures& figures, const BalanceInputs& inputs,
                                         std::optional<double> balancingInflow, const NumberFormat& format);
 
+// What the balance of a computed event reads besides the evaluation's
+// figures: the water that came in, ran off the tail and still stands on the
+// surface, as the engine measured them.
+struct EventBalanceInputs {
+    double L = 0;        // m
+    double spacing = 0;  // w, m
+    double applied = 0;  // V_in, m3, into the head
+    double runoff = 0;   // V_ro, m3, out of the tail
+    double surface = 0;  // m3, still on the surface at the end (ponded behind a blocked tail)
+    friend bool operator==(const EventBalanceInputs&, const EventBalanceInputs&) = default;
+};
+
+// The balance of a computed event: V_inf, V_dp and V_st from the figures as
+// above, the applied water and the runoff as measured (not V_in - V_inf),
+// Ea = V_st / V_in, DPR = V_dp / V_in, TWR = V_ro / V_in; notInfiltrated is
+// V_in - V_inf, the runoff and the water left on the surface. Ea + DPR + TWR
+// falls short of 1 by the surface water's share and by the difference
+// between the profile at whole metres and the engine's own volume. Always
+// final; `balancingInflow` empty; nothing when V_in is not above zero.
+[[nodiscard]] WaterBalance waterBalance(const ProfileFigures& figures, const EventBalanceInputs& inputs);
+
 }  // namespace tarvinel

@@ -59,6 +59,23 @@ LessonValues lessonOfBoxes(const FormPort& form, const InflowTexts& inflow, Irri
     return values;
 }
 
+LessonValues lessonOfBoxes(const FormPort& form, const InflowTexts& inflow, const ManagementTexts& management,
+                           Irrigation mode)
+{
+    LessonValues values = lessonOfBoxes(form, inflow, mode);
+    for (const ParameterSpec& spec : kManagementParameters) {
+        const std::string& text = management.text(spec.id);
+        const std::optional<std::string> saved = canonicalManagementText(spec.id, text, numberFormat());
+        if (!saved) {
+            std::string problem = managementProblem(spec.id, text, numberFormat());
+            problem.append(" Corrija-o antes de salvar a aula.");
+            throw LessonFileError(problem);
+        }
+        values.management.setText(spec.id, *saved);
+    }
+    return values;
+}
+
 void applyLesson(Session& session, FormPort& form, const LessonValues& values)
 {
     session.Button2Click();
@@ -70,6 +87,12 @@ void applyLesson(Session& session, FormPort& form, const LessonValues& values)
     for (const ParameterSpec& spec : kInflowParameters) {
         const std::optional<double>& value = values[spec.id];
         session.setInflowText(spec.id, value ? boxText(*value) : std::string());
+    }
+    // The management inputs, a number in the number format in force.
+    for (const ParameterSpec& spec : kManagementParameters) {
+        const std::string& text = values.management.text(spec.id);
+        const std::optional<double> number = readBoxNumber(text, NumberFormat{U'.', U','});
+        session.setManagementText(spec.id, number ? boxText(*number) : text);
     }
     form.checkModeButton(values.mode);
     session.Button3Click();

@@ -22,6 +22,11 @@ namespace tarvinel {
 // The same with the optional inflow inputs as typed: each one given is read
 // as the boxes are, an empty one is left out.
 [[nodiscard]] LessonValues lessonOfBoxes(const FormPort& form, const InflowTexts& inflow, Irrigation mode);
+// The same with the management inputs as typed, each in its form for the
+// file (canonicalManagementText); a text that cannot be used raises
+// LessonFileError naming its input.
+[[nodiscard]] LessonValues lessonOfBoxes(const FormPort& form, const InflowTexts& inflow,
+                                         const ManagementTexts& management, Irrigation mode);
 // The lesson of parameter texts as a kept run holds them.
 [[nodiscard]] LessonValues lessonOfTexts(const std::array<std::string, kParameterBoxCount>& texts, Irrigation mode);
 // The text a box gets for `value`: FloatToStr, in the number format in force.

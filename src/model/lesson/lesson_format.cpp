@@ -2,9 +2,14 @@
 #include "model/lesson/lesson_format.hpp"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <system_error>
 #include <utility>
+
+#include "model/water/inflow.hpp"
 
 namespace tarvinel {
 
@@ -14,8 +19,20 @@ using Json = nlohmann::json;
 using Pointer = nlohmann::json::json_pointer;
 
 // Whether a row of the parameter table may be missing from a file: the
-// optional inflow inputs may; every simulation parameter must be there.
-constexpr bool optionalRow(const ParameterSpec& spec) noexcept { return spec.kind == ParameterKind::Inflow; }
+// optional inflow inputs and the management inputs may; every simulation
+// parameter must be there.
+constexpr bool optionalRow(const ParameterSpec& spec) noexcept
+{
+    switch (spec.kind) {
+    case ParameterKind::Simulation: return false;
+    case ParameterKind::Inflow:
+    case ParameterKind::Management: return true;
+    }
+    return false;
+}
+
+// The file's numbers and the management texts it keeps have a decimal point.
+constexpr NumberFormat kFileFormat{U'.', U','};
 
 // A field sheet: a list of readings, each a list of two finite numbers.
 void checkSheet(std::string_view fileName, const Json& rows, const std::string& pointer);
@@ -183,6 +200,10 @@ private:
                 if (optionalRow(spec)) continue;
                 refuse(fileName_, "falta o parâmetro " + std::string(spec.symbol) + " em " + placeOf(place) + ".");
             }
+            if (spec.kind == ParameterKind::Management) {
+                values.management.setText(spec.id, managementText(spec, *value, place));
+                continue;
+            }
             if (!value->is_number()) {
                 refuse(fileName_, "o valor de " + std::string(spec.symbol) + " em " + placeOf(place) + " é " +
                                       value->dump() + ", que não é um número.");
@@ -203,6 +224,33 @@ private:
             }
         }
         return values;
+    }
+
+    // A management input as the file gives it: a number, or a word of its
+    // row; anything else is refused with the input's own reason.
+    std::string managementText(const ParameterSpec& spec, const Json& value, const std::string& place)
+    {
+        std::string typed;
+        if (value.is_number()) {
+            const double number = value.get<double>();
+            std::array<char, 32> digits{};
+            const auto [end, error] = std::to_chars(digits.data(), digits.data() + digits.size(), number);
+            if (error == std::errc{}) typed.assign(digits.data(), end);
+        } else if (value.is_string()) {
+            typed = value.get<std::string>();
+        } else {
+            std::string what = "o valor de ";
+            what.append(spec.key).append(" em ").append(placeOf(place)).append(" é ").append(value.dump());
+            what.append(", que não é um número nem um texto.");
+            refuse(fileName_, what);
+        }
+        const std::string problem = managementProblem(spec.id, typed, kFileFormat);
+        if (!problem.empty()) {
+            std::string what = "em ";
+            what.append(placeOf(place)).append(", ").append(problem);
+            refuse(fileName_, what);
+        }
+        return *canonicalManagementText(spec.id, typed, kFileFormat);
     }
 
     std::string text(const Json& value, const std::string& pointer)
@@ -246,6 +294,16 @@ Json valuesJson(const LessonValues& values)
     object["mode"] = std::string(modeCaption(values.mode));
     Json parameters = Json::object();
     for (const ParameterSpec& spec : kLessonParameters) {
+        if (spec.kind == ParameterKind::Management) {
+            const std::string& text = values.management.text(spec.id);
+            if (text == spec.defaultText) continue;
+            if (const std::optional<double> number = readBoxNumber(text, kFileFormat)) {
+                parameters[std::string(spec.key)] = *number;
+            } else {
+                parameters[std::string(spec.key)] = text;
+            }
+            continue;
+        }
         if (const std::optional<double>& value = values[spec.id]) parameters[std::string(spec.key)] = *value;
     }
     object["parameters"] = parameters;

@@ -41,6 +41,7 @@
 #include <vector>
 
 #include "model/field/field_fits.hpp"
+#include "model/lesson/management.hpp"
 #include "model/parameters/parameter_table.hpp"
 #include "model/parameters/sim_state.hpp"
 
@@ -56,7 +57,10 @@ inline constexpr std::size_t kLessonFileMaxBytes = 1U << 20U;
 // optional one the file does not give.
 struct LessonValues {
     Irrigation mode = Irrigation::Furrow;
-    std::array<std::optional<double>, kLessonParameterCount> values{};  // by ParameterId, the inflow inputs last
+    std::array<std::optional<double>, kLessonParameterCount> values{};  // by ParameterId; empty for management rows
+    // The management inputs, by managementIndex: the word, or the number with
+    // a decimal point ("95.5"), or empty; each starts at its row's default.
+    ManagementTexts management;
 
     [[nodiscard]] std::optional<double>& operator[](ParameterId id) noexcept
     {

@@ -24,6 +24,7 @@
 #include "model/run/headless_form.hpp"
 #include "model/water/inflow.hpp"
 #include "model/lesson/lesson_source.hpp"
+#include "model/lesson/management.hpp"
 #include "model/run/profile.hpp"
 #include "model/parameters/sim_state.hpp"
 #include "model/run/simulator.hpp"
@@ -40,6 +41,7 @@ struct SimulationCore {
     Chart chart;
     EvaluationTracker evaluation;
     InflowTexts inflow;
+    ManagementTexts management;  // the event's management inputs as typed (event_run.hpp)
 };
 
 // The digits with which a predicted p and r are written into their boxes:
@@ -83,6 +85,10 @@ public:
     // Why the balance shown is not that of the inflow inputs and the p and r
     // as they stand (EvaluationTracker::staleReason); empty while it is.
     [[nodiscard]] std::optional<std::string> balanceStale() const { return core_.evaluation.staleReason(form_); }
+    // Types `text` into the box of the management input `id` (a Management
+    // row of the lesson table). Nothing of the simulation changes.
+    void setManagementText(ParameterId id, std::string_view text) { core_.management.setText(id, text); }
+    [[nodiscard]] const ManagementTexts& management() const noexcept { return core_.management; }
 
     // The advance the volume balance predicts from the inflow inputs, the
     // mode and k, a, TIE and L as their boxes hold them now; empty while Q0

@@ -15,7 +15,11 @@
 //   simulation never reads them. The water balance and the advance
 //   predicted by the volume balance (water_balance.hpp,
 //   volume_balance.hpp) do; until the inflow rate and the spacing are given
-//   nothing of them shows.
+//   nothing of them shows;
+// - the eight management inputs of an event (which engine runs the lesson,
+//   the cut-off, the cutback, the surge, the tail and the width the water
+//   soaks into), texts in boxes of their own, read by the event run
+//   (model/lesson/event_run.hpp) and by nothing of the simulation.
 //
 // Everything that lists the simulation parameters -- the window's labels and
 // tooltips, the default texts, the report, a kept run -- loops over
@@ -38,16 +42,42 @@
 namespace tarvinel {
 
 // The simulation parameters in the order of the window's column of boxes,
-// top to bottom, then the inflow inputs.
-enum class ParameterId : std::uint8_t { k, a, TIE, p, r, L, IRN, v, Q0, spacing, S0, manning, bottomWidth, sideSlope };
-inline constexpr std::size_t kParameterCount = 8;        // the simulation's, Edit1 to Edit8
-inline constexpr std::size_t kInflowParameterCount = 6;  // the optional inflow inputs
-inline constexpr std::size_t kLessonParameterCount = kParameterCount + kInflowParameterCount;
+// top to bottom, then the inflow inputs, then the management inputs.
+enum class ParameterId : std::uint8_t {
+    k,
+    a,
+    TIE,
+    p,
+    r,
+    L,
+    IRN,
+    v,
+    Q0,
+    spacing,
+    S0,
+    manning,
+    bottomWidth,
+    sideSlope,
+    engine,
+    cutoff,
+    cutbackAt,
+    cutbackRatio,
+    surgeOn,
+    surgeOff,
+    tailEnd,
+    intakeWidth,
+};
+inline constexpr std::size_t kParameterCount = 8;            // the simulation's, Edit1 to Edit8
+inline constexpr std::size_t kInflowParameterCount = 6;      // the optional inflow inputs
+inline constexpr std::size_t kManagementParameterCount = 8;  // the management inputs of an event
+inline constexpr std::size_t kLessonParameterCount =
+    kParameterCount + kInflowParameterCount + kManagementParameterCount;
 
 // Where a parameter lives.
 enum class ParameterKind : std::uint8_t {
     Simulation,  // a box of the main window and a field of SimState, read by every tick
     Inflow,      // an optional input in a box of its own, read by the water balance only
+    Management,  // a text in a box of its own, read by the event run only: a word or a number
 };
 
 struct ParameterSpec {
@@ -60,7 +90,8 @@ struct ParameterSpec {
     std::string_view meaning;  // the box's tooltip, in Portuguese, with the unit
     // The box's text when the window opens, written with a decimal point;
     // defaultText(box) writes it with the decimal mark in force. An inflow
-    // input starts empty.
+    // input starts empty; a management input holds its default word, or
+    // nothing.
     std::string_view defaultText;
     std::optional<EditBox> box;  // the main window's box of a simulation parameter
     double SimState::*field;     // the field of a simulation parameter; null for an inflow input
@@ -97,6 +128,30 @@ inline constexpr std::array<ParameterSpec, kLessonParameterCount> kLessonParamet
     {ParameterId::sideSlope, ParameterKind::Inflow, "sideSlope", "z", "m/m", "z (H:V)",
      "z — inclinação dos taludes do sulco, horizontal por vertical (m/m; 0 é um sulco retangular); só para sulco", "",
      std::nullopt, nullptr},
+    {ParameterId::engine, ParameterKind::Management, "engine", "motor", "", "motor",
+     "motor — como a aula roda: power-law (o avanço digitado, p e r) ou zero-inertia (o evento calculado pela "
+     "hidráulica de inércia nula)",
+     "power-law", std::nullopt, nullptr},
+    {ParameterId::cutoff, ParameterKind::Management, "cutoff", "Ti", "min", "corte (min)",
+     "Ti — tempo de corte da vazão (min); vazio: o menor corte que dá a IRN em todo o comprimento", "", std::nullopt,
+     nullptr},
+    {ParameterId::cutbackAt, ParameterKind::Management, "cutbackAt", "Tc", "min", "redução (min)",
+     "Tc — quando a vazão é reduzida (min), ou tail: quando a frente chega ao pé; vazio: sem redução", "", std::nullopt,
+     nullptr},
+    {ParameterId::cutbackRatio, ParameterKind::Management, "cutbackRatio", "Qr/Q₀", "", "Qr/Q₀",
+     "Qr/Q₀ — fração de Q₀ mantida depois da redução, de 0 a 1; vazio: 0,5", "", std::nullopt, nullptr},
+    {ParameterId::surgeOn, ParameterKind::Management, "surgeOn", "ton", "min", "pulso ligado (min)",
+     "ton — tempo de cada pulso com a vazão ligada, na irrigação intermitente (min); vazio: sem pulsos", "",
+     std::nullopt, nullptr},
+    {ParameterId::surgeOff, ParameterKind::Management, "surgeOff", "toff", "min", "pulso desligado (min)",
+     "toff — tempo de cada intervalo com a vazão desligada, na irrigação intermitente (min); vazio: sem pulsos", "",
+     std::nullopt, nullptr},
+    {ParameterId::tailEnd, ParameterKind::Management, "tailEnd", "pé", "", "pé",
+     "pé — o fim do sulco ou da faixa: open (aberto, a água escoa) ou blocked (fechado, a água fica)", "open",
+     std::nullopt, nullptr},
+    {ParameterId::intakeWidth, ParameterKind::Management, "intakeWidth", "infiltra em", "", "infiltra em",
+     "infiltra em — a largura por onde a água infiltra: spacing (o espaçamento w) ou perimeter (o perímetro molhado)",
+     "spacing", std::nullopt, nullptr},
 }};
 
 namespace detail {
@@ -121,11 +176,19 @@ inline constexpr std::array<ParameterSpec, kParameterCount> kParameters =
 // The six inflow inputs.
 inline constexpr std::array<ParameterSpec, kInflowParameterCount> kInflowParameters =
     detail::rowsOfKind<kInflowParameterCount>(ParameterKind::Inflow);
+// The eight management inputs.
+inline constexpr std::array<ParameterSpec, kManagementParameterCount> kManagementParameters =
+    detail::rowsOfKind<kManagementParameterCount>(ParameterKind::Management);
 
 // The place of an inflow input in kInflowParameters: 0 for Q0.
 [[nodiscard]] constexpr std::size_t inflowIndex(ParameterId id) noexcept
 {
     return static_cast<std::size_t>(id) - kParameterCount;
+}
+// The place of a management input in kManagementParameters: 0 for engine.
+[[nodiscard]] constexpr std::size_t managementIndex(ParameterId id) noexcept
+{
+    return static_cast<std::size_t>(id) - kParameterCount - kInflowParameterCount;
 }
 
 [[nodiscard]] constexpr const ParameterSpec& parameter(ParameterId id) noexcept
@@ -228,11 +291,16 @@ constexpr bool parametersWellFormed()
         for (std::size_t j = i + 1; j < kLessonParameters.size(); ++j) {
             if (kLessonParameters[j].key == spec.key) return false;
         }
-        if (spec.kind == ParameterKind::Inflow) {
+        switch (spec.kind) {
+        case ParameterKind::Inflow:
+        case ParameterKind::Management:
             // Outside the main window's boxes and the state: the simulation never reads it.
             if (spec.box || spec.field != nullptr) return false;
             if (i < kParameterCount) return false;  // the simulation's rows come first
+            // The inflow rows next, the management rows last.
+            if ((spec.kind == ParameterKind::Inflow) != (i < kParameterCount + kInflowParameterCount)) return false;
             continue;
+        case ParameterKind::Simulation: break;
         }
         ++simulation;
         if (!spec.box || spec.field == nullptr) return false;
@@ -266,15 +334,22 @@ constexpr bool viewsWellFormed()
         if (kInflowParameters[i].kind != ParameterKind::Inflow || inflowIndex(kInflowParameters[i].id) != i)
             return false;
     }
+    for (std::size_t i = 0; i < kManagementParameters.size(); ++i) {
+        if (kManagementParameters[i].kind != ParameterKind::Management ||
+            managementIndex(kManagementParameters[i].id) != i)
+            return false;
+    }
     return true;
 }
 
 }  // namespace detail
 
 static_assert(kParameters.size() == kParameterBoxCount, "every parameter box holds one parameter of kParameters");
-static_assert(detail::parametersWellFormed(),
-              "kLessonParameters: rows in id order, each with a key of its own; the eight simulation rows each with "
-              "a field of their own and, with kOutputs, one row for every edit box; the inflow rows with neither");
-static_assert(detail::viewsWellFormed(), "kParameters and kInflowParameters hold the rows of their kind in id order");
+static_assert(
+    detail::parametersWellFormed(),
+    "kLessonParameters: rows in id order, each with a key of its own; the eight simulation rows each with "
+    "a field of their own and, with kOutputs, one row for every edit box; the inflow and management rows with neither");
+static_assert(detail::viewsWellFormed(),
+              "kParameters, kInflowParameters and kManagementParameters hold the rows of their kind in id order");
 
 }  // namespace tarvinel

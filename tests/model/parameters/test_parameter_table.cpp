@@ -132,7 +132,30 @@ TEST(LessonTable, TheInflowInputsLiveInNoBoxAndNoField)
         EXPECT_FALSE(spec->unit.empty());
     }
     for (const ParameterSpec& spec : kParameters) EXPECT_EQ(spec.kind, ParameterKind::Simulation);
-    EXPECT_EQ(kLessonParameters.size(), kParameters.size() + kInflowParameters.size());
+    EXPECT_EQ(kLessonParameters.size(), kParameters.size() + kInflowParameters.size() + kManagementParameters.size());
+}
+
+// The eight management inputs of an event come last, after the inflow
+// inputs (so that every earlier id keeps its place), in no box and no field.
+TEST(LessonTable, TheManagementInputsComeLastInNoBoxAndNoField)
+{
+    const std::array<const char*, 8> keys{"engine",  "cutoff",   "cutbackAt", "cutbackRatio",
+                                          "surgeOn", "surgeOff", "tailEnd",   "intakeWidth"};
+    const std::array<const char*, 8> defaults{"power-law", "", "", "", "", "", "open", "spacing"};
+    ASSERT_EQ(kManagementParameters.size(), keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        SCOPED_TRACE(keys[i]);
+        const ParameterSpec* spec = parameterByKey(keys[i]);
+        ASSERT_NE(spec, nullptr);
+        EXPECT_EQ(spec->kind, ParameterKind::Management);
+        EXPECT_EQ(static_cast<std::size_t>(spec->id), kParameterCount + kInflowParameterCount + i);
+        EXPECT_EQ(managementIndex(spec->id), i);
+        EXPECT_FALSE(spec->box);
+        EXPECT_EQ(spec->field, nullptr);
+        EXPECT_EQ(spec->defaultText, defaults[i]);
+        EXPECT_FALSE(spec->meaning.empty());
+        EXPECT_FALSE(spec->label.empty());
+    }
 }
 
 }  // namespace
