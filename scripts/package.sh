@@ -19,7 +19,10 @@ CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
 LDFLAGS="$(dpkg-buildflags --get LDFLAGS)"
 export CXXFLAGS LDFLAGS
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DTARVINEL_TESTS=OFF >/dev/null
+# TARVINEL_WERROR=ON (as CI sets it) makes the Release build's warnings
+# errors too: -O3 sees what the tests' build does not.
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DTARVINEL_TESTS=OFF \
+  -DTARVINEL_WERROR="${TARVINEL_WERROR:-OFF}" >/dev/null
 cmake --build "$build" -j2
 rm -f "$build"/tarvinel_*.deb
 (cd "$build" && cpack -G DEB >/dev/null)

@@ -5,54 +5,13 @@
 #include <vector>
 
 #include "batch/json_writer.hpp"
+#include "batch/result_json.hpp"
 #include "batch/runner.hpp"
 #include "core/evaluation_text.hpp"
 
 namespace tarvinel {
 
 namespace {
-
-void optionalNumber(JsonWriter& json, std::string_view key, const std::optional<double>& value)
-{
-    json.key(key);
-    if (value)
-        json.number(*value);
-    else
-        json.null();
-}
-
-// The keys of `show`'s waterBalance.
-void writeBalance(JsonWriter& json, const WaterBalance& b)
-{
-    json.beginObject();
-    json.key("final").boolean(b.final);
-    optionalNumber(json, "applied", b.applied);
-    optionalNumber(json, "infiltrated", b.infiltrated);
-    optionalNumber(json, "stored", b.stored);
-    optionalNumber(json, "deepPercolation", b.deepPercolation);
-    optionalNumber(json, "runoff", b.runoff);
-    optionalNumber(json, "notInfiltrated", b.notInfiltrated);
-    optionalNumber(json, "applicationEfficiency", b.applicationEfficiency);
-    optionalNumber(json, "deepPercolationRatio", b.deepPercolationRatio);
-    optionalNumber(json, "tailwaterRatio", b.tailwaterRatio);
-    optionalNumber(json, "balancingInflow", b.balancingInflow);
-    json.key("reason");
-    if (b.reason.empty())
-        json.null();
-    else
-        json.string(b.reason);
-    json.endObject();
-}
-
-// The keys of `show`'s evaluation; Clock is the event's end.
-void writeEvaluation(JsonWriter& json, const ProfileFigures& figures, double clock)
-{
-    json.beginObject();
-    json.key("final").boolean(figures.final);
-    json.key("Clock").number(clock);
-    for (const Figure figure : kFigures) optionalNumber(json, figureKey(figure), figures.value(figure));
-    json.endObject();
-}
 
 // [[x, t], ...] leaving out the stations without a time.
 void writeTimes(JsonWriter& json, const std::vector<double>& stations, const std::vector<std::optional<double>>& times)
@@ -131,7 +90,7 @@ std::string eventLine(const EventRun& run)
     else
         json.string(r.reason);
     json.key("waterBalance");
-    writeBalance(json, run.waterBalance);
+    writeBalance(json, run.waterBalance, std::nullopt);
     // The evaluation last, as in `show`: a reader may cut the line there.
     json.key("evaluation");
     writeEvaluation(json, run.evaluation, r.endTime);

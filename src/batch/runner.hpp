@@ -23,6 +23,7 @@
 #include "model/lesson/session.hpp"
 #include "model/lesson/lesson_source.hpp"
 #include "batch/event_animation.hpp"
+#include "batch/result_json.hpp"
 #include "batch/script.hpp"
 #include "model/lesson/session.hpp"
 
@@ -109,44 +110,5 @@ private:
 
 // The name of a recording's frame: frame-00001.png for the first.
 [[nodiscard]] std::string frameName(std::uint64_t number);
-
-// {"fit":{"kind":"kostiakov","k":…,"a":…,"r2":…,"points":…,"VIB":…}} and
-// the like, without a line end: the fits as `fit` prints them (VIB in mm/h,
-// null where the readings do not reach it; rmse in mm; leftOut the readings
-// left out of the logarithms).
-[[nodiscard]] std::string fitLine(const KostiakovFit& fit, const Fitted<BasicRate>& vib);
-[[nodiscard]] std::string fitLine(const KostiakovLewisFit& fit);
-[[nodiscard]] std::string fitLine(const AdvanceFit& fit);
-[[nodiscard]] std::string fitLine(const TwoPointFit& fit);
-// The kind of the error line of a lesson file that cannot be read or written.
-inline constexpr std::string_view kLessonFileErrorKind = "ELessonFile";
-
-// {"notice":{"message":MESSAGE}}, without a line end: what the lesson file's
-// reader reports without refusing the file (a key it does not know).
-[[nodiscard]] std::string noticeLine(std::string_view message);
-
-// {"error":{"kind":KIND,"message":MESSAGE}}, without a line end.
-[[nodiscard]] std::string errorLine(std::string_view kind, std::string_view message);
-
-// {"repeated":{"kind":KIND,"message":MESSAGE,"ticks":N}}, without a line
-// end: the error printed before ended N consecutive ticks in all.
-[[nodiscard]] std::string repeatedLine(std::string_view kind, std::string_view message, std::uint64_t ticks);
-
-// What `show` prints, without a line end: the output boxes, whether Timer1
-// runs, the checked mode button (null before start-up checked one), every
-// field of SimState, the points of Series1 to Series4, the axis ends; the
-// texts of the six inflow inputs ("inflow", by their ids); the water balance of the last good tick ("waterBalance": volumes in m3,
-// ratios as fractions, the balancing inflow in L/s, null where undefined)
-// and the advance predicted from the inflow inputs ("predictedAdvance": p,
-// r, the advance times in min, the head's depth in m and area in m2, or only
-// a "reason"), both null while no inflow is given; and last the evaluation:
-// "final", the "Clock" of the profile it judged (null before the run's
-// first tick), then every figure by its key, in the panel's order,
-// fractions as fractions and null where a figure is undefined.
-[[nodiscard]] std::string showLine(const SimState& state, const Chart& chart, const HeadlessForm& form,
-                                   const EvaluationTracker& evaluation,
-                                   const std::optional<AdvancePrediction>& prediction);
-// The same without the evaluation.
-[[nodiscard]] std::string showLine(const SimState& state, const Chart& chart, const HeadlessForm& form);
 
 }  // namespace tarvinel

@@ -201,6 +201,10 @@ QLineEdit& rowBox(MainWindow& window, const ParameterSpec& spec)
     return window.inflowView().input(spec.id);
 }
 
+// The rows that hold numbers: the simulation's and the inflow inputs, the
+// first rows of the table.
+constexpr std::size_t kValueRows = kParameterCount + kInflowParameterCount;
+
 // A row's value in two rounds of typing, each a plausible lesson, exact in
 // binary; and the text that types it with a decimal comma.
 double rowValue(std::size_t row, int round)
@@ -240,7 +244,7 @@ TEST_F(LessonViewTest, SavingKeepsEveryRowAndEverySheetTheWindowHolds)
 {
     using Sheet = FieldDataView::Sheet;
     const auto typeRows = [this](int round) {
-        for (std::size_t i = 0; i < kLessonParameters.size(); ++i) {
+        for (std::size_t i = 0; i < kValueRows; ++i) {
             QLineEdit& edit = rowBox(window, kLessonParameters[i]);
             edit.selectAll();
             QTest::keyClicks(&edit, rowText(i, round));
@@ -284,7 +288,7 @@ TEST_F(LessonViewTest, SavingKeepsEveryRowAndEverySheetTheWindowHolds)
     ASSERT_TRUE(lessons().saveTo(file("tudo.tarvinel")));
     EXPECT_FALSE(lessons().modified());
     const LessonDocument saved = readLessonFile(file("tudo.tarvinel").toStdString());
-    for (std::size_t i = 0; i < kLessonParameters.size(); ++i)
+    for (std::size_t i = 0; i < kValueRows; ++i)
         EXPECT_EQ(saved.lesson[kLessonParameters[i].id], rowValue(i, 1)) << kLessonParameters[i].key;
     EXPECT_EQ(fieldSheetsOf(saved), pasted[1]);
     EXPECT_EQ(saved.title, "Outra");
@@ -294,7 +298,7 @@ TEST_F(LessonViewTest, SavingKeepsEveryRowAndEverySheetTheWindowHolds)
     paste(0);
     reply = LessonView::Answer::Discard;
     ASSERT_TRUE(lessons().openFile(file("tudo.tarvinel")));
-    for (std::size_t i = 0; i < kLessonParameters.size(); ++i)
+    for (std::size_t i = 0; i < kValueRows; ++i)
         EXPECT_EQ(rowBox(window, kLessonParameters[i]).text(), rowText(i, 1)) << kLessonParameters[i].key;
     EXPECT_EQ(window.fieldDataView().sheets(), pasted[1]);
     EXPECT_TRUE(errors.empty()) << errors.front();
@@ -353,6 +357,22 @@ TEST_F(LessonViewTest, AnUnreadableBoxRefusesTheSaveAndTheRecentMenuOpens)
     recent->actions()[1]->trigger();
     EXPECT_EQ(lessons().filePath(), file("a.tarvinel"));
     EXPECT_EQ(box("Edit3").text(), "25");
+}
+
+// The recent lessons' menu keeps the eight newest, the newest first: a
+// ninth saved drops the first.
+TEST_F(LessonViewTest, TheRecentMenuKeepsTheEightNewest)
+{
+    for (int i = 1; i <= 9; ++i) {
+        type("Edit3", std::to_string(20 + i).c_str());
+        ASSERT_TRUE(lessons().saveTo(file(("aula" + std::to_string(i) + ".tarvinel").c_str())));
+    }
+    emit lessons().menu().aboutToShow();
+    auto* recent = window.findChild<QMenu*>("RecentLessonsMenu");
+    ASSERT_NE(recent, nullptr);
+    ASSERT_EQ(recent->actions().size(), 8);
+    EXPECT_EQ(recent->actions().front()->text(), "aula9.tarvinel");
+    EXPECT_EQ(recent->actions().back()->text(), "aula2.tarvinel");
 }
 
 // A file that cannot be read changes nothing of the window.

@@ -232,9 +232,12 @@ TEST_F(ScaledWindowTest, AtAStepEveryControlStandsInProportionWithItsTextScaled)
         }
         // The mode buttons' indicators grow with their text.
         const auto& sulco = namedChild<QRadioButton>(window, "RadioButton1");
-        EXPECT_EQ(sulco.style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, &sulco),
-                  static_cast<int>(std::lround(
-                      QApplication::style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, &sulco) * s)));
+        for (const QStyle::PixelMetric metric :
+             {QStyle::PM_ExclusiveIndicatorWidth, QStyle::PM_ExclusiveIndicatorHeight}) {
+            EXPECT_EQ(sulco.style()->pixelMetric(metric, nullptr, &sulco),
+                      static_cast<int>(std::lround(QApplication::style()->pixelMetric(metric, nullptr, &sulco) * s)))
+                << metric;
+        }
     }
 }
 

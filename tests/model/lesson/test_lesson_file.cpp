@@ -62,12 +62,27 @@ LessonDocument fullDocument()
     // Every row of the lesson table, the optional inflow inputs too.
     double next = 0.125;
     for (const ParameterSpec& spec : kLessonParameters) {
+        if (spec.kind == ParameterKind::Management) continue;
         d.lesson[spec.id] = next;
         next = next * 3 + 0.1;
     }
+    // The management inputs, each away from its default.
+    const std::array<std::pair<ParameterId, const char*>, kManagementParameterCount> management{{
+        {ParameterId::engine, "zero-inertia"},
+        {ParameterId::cutoff, "95.5"},
+        {ParameterId::cutbackAt, "tail"},
+        {ParameterId::cutbackRatio, "0.625"},
+        {ParameterId::surgeOn, "12"},
+        {ParameterId::surgeOff, "8"},
+        {ParameterId::tailEnd, "blocked"},
+        {ParameterId::intakeWidth, "perimeter"},
+    }};
+    for (const auto& [id, text] : management) d.lesson.management.setText(id, text);
     LessonValues kept;
     kept.mode = Irrigation::Furrow;
-    for (const ParameterSpec& spec : kLessonParameters) kept[spec.id] = 1.0 / (1.0 + static_cast<double>(spec.id));
+    for (const ParameterSpec& spec : kLessonParameters) {
+        if (spec.kind != ParameterKind::Management) kept[spec.id] = 1.0 / (1.0 + static_cast<double>(spec.id));
+    }
     d.kept = kept;
     d.fieldReadings = R"({"advance":[[0,0],[100,12.5]],"note":"leituras"})";
     return d;
@@ -94,6 +109,11 @@ TEST_F(LessonFile, RoundTripsEveryFieldUnderBothDecimalMarks)
         const LessonDocument read = readLessonFile(path);
         EXPECT_EQ(read, written);
         for (const ParameterSpec& spec : kLessonParameters) {
+            if (spec.kind == ParameterKind::Management) {
+                EXPECT_EQ(read.lesson.management.text(spec.id), written.lesson.management.text(spec.id)) << spec.key;
+                EXPECT_NE(read.lesson.management.text(spec.id), spec.defaultText) << spec.key;
+                continue;
+            }
             EXPECT_TRUE(read.lesson[spec.id].has_value()) << spec.key;
             EXPECT_EQ(read.lesson[spec.id], written.lesson[spec.id]) << spec.key;
             EXPECT_EQ(read.kept->values, written.kept->values) << spec.key;
