@@ -16,7 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
+#include <system_error>
 #include <array>
 #include <set>
 #include <string>
@@ -125,6 +127,26 @@ SvgTexts readSvg(const std::string& file)
 // The text of a PDF as pdftotext reads it, every run of white space one
 // space. The font's ligatures ("fi" as one glyph) come back as their own
 // characters; a reader's search treats them as the letters.
+// A phase time as the caption and the report show it: the box's text
+// rounded to a tenth of a minute, with the box's decimal comma; a text that
+// is no number as it is.
+std::string tenth(std::string text)
+{
+    std::replace(text.begin(), text.end(), ',', '.');
+    double minutes = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), minutes);
+    if (error != std::errc{} || end != text.data() + text.size()) {
+        std::replace(text.begin(), text.end(), '.', ',');
+        return text;
+    }
+    std::array<char, 64> digits{};
+    const auto written =
+        std::to_chars(digits.data(), digits.data() + digits.size(), minutes, std::chars_format::fixed, 1);
+    std::string out(digits.data(), written.ptr);
+    std::replace(out.begin(), out.end(), '.', ',');
+    return out;
+}
+
 std::string pdfText(const std::string& file)
 {
     QProcess pdftotext;
@@ -204,9 +226,9 @@ TEST_F(LessonFilesTest, TheReportsTextHoldsTheModeParametersAndTimesAsTheBoxesSh
              std::string("IRN = 30 mm"),
              std::string("v = 100 %"),
              "tempo = " + session.form.text(kBoxTempo) + " min",
-             "Ti = " + session.form.text(kBoxTi) + " min",
-             "Td = " + session.form.text(kBoxTd) + " min",
-             "Tr = " + session.form.text(kBoxTr) + " min",
+             "Ti = " + tenth(session.form.text(kBoxTi)) + " min",
+             "Td = " + tenth(session.form.text(kBoxTd)) + " min",
+             "Tr = " + tenth(session.form.text(kBoxTr)) + " min",
              std::string("Avaliação da irrigação"),
              std::string("Irrigação fixada: Sulco"),
          }) {
@@ -221,8 +243,9 @@ TEST_F(LessonFilesTest, TheReportReadsOnPaper)
 {
     ticks(700);  // 58 minutes in
     evaluation.keep();
-    const std::string keptTimes = "Ti = " + session.form.text(kBoxTi) + " min   Td = " + session.form.text(kBoxTd) +
-                                  " min   Tr = " + session.form.text(kBoxTr) + " min";
+    const std::string keptTimes = "Ti = " + tenth(session.form.text(kBoxTi)) +
+                                  " min   Td = " + tenth(session.form.text(kBoxTd)) +
+                                  " min   Tr = " + tenth(session.form.text(kBoxTr)) + " min";
     write(path("relatório.pdf"), ExportFormat::Pdf);
     const auto run = [this](const QString& option) {
         QProcess pdftotext;
@@ -390,9 +413,9 @@ TEST_F(LessonFilesTest, ThePicturesCaptionNamesTheModeTheParametersAndTheTimes)
         "k = 5,5 mm/min^a   a = 0,2   TIE = 0,348 mm/min   p = 29 m/min^r",
         "r = 0,87   L = 250 m   IRN = 30 mm   v = 100 %",
         "tempo = " + session.form.text(kBoxTempo) + " min",
-        "Ti = " + session.form.text(kBoxTi) + " min",
-        "Td = " + session.form.text(kBoxTd) + " min",
-        "Tr = " + session.form.text(kBoxTr) + " min",
+        "Ti = " + tenth(session.form.text(kBoxTi)) + " min",
+        "Td = " + tenth(session.form.text(kBoxTd)) + " min",
+        "Tr = " + tenth(session.form.text(kBoxTr)) + " min",
     };
     const SvgTexts svg = readSvg(path("aula.svg"));
     for (const std::string& line : caption) EXPECT_TRUE(svg.has(line)) << line;

@@ -61,9 +61,11 @@ struct Sums {
     double mean, irn, limit, tiesLeft;
     double low;
     double spread = 0, met = 0, adequate = 0, excess = 0, missing = 0;
+    bool anyDry = false;  // a station that has received no water
 
     void addStation(double d) noexcept
     {
+        anyDry = anyDry || !(d > 0);
         low += d < limit ? d : 0.0;
         if (d == limit && tiesLeft >= 1) [[unlikely]] {
             low += d;
@@ -80,6 +82,7 @@ struct Sums {
     void addDry(double count) noexcept
     {
         if (!(count >= 1)) return;
+        anyDry = true;
         spread = addRepeatedly(spread, std::fabs(0.0 - mean), count);
         if (0.0 >= irn) adequate += count;
         excess = addRepeatedly(excess, std::max(0.0 - irn, 0.0), count);
@@ -293,7 +296,11 @@ ProfileFigures ProfileEvaluator::evaluate(std::span<const ChartPoint> points, co
     if (f.meanDepth && mean != 0) {
         if (f.lowQuarterDepth) f.DUlq = finiteOrEmpty(*f.lowQuarterDepth / mean);
         const double total = n * mean;
-        if (std::isfinite(total) && std::isfinite(spread)) f.CUC = finiteOrEmpty(1 - spread / total);
+        // Over a run still partly dry the mean deviation can exceed the mean
+        // and the coefficient means nothing (-17,5 %): it waits until every
+        // station has water.
+        if (std::isfinite(total) && std::isfinite(spread) && !sums.anyDry)
+            f.CUC = finiteOrEmpty(1 - spread / total);
         if (f.deepPercolation) f.deepPercolationShare = finiteOrEmpty(*f.deepPercolation / mean);
     }
     const double required = n * irn;

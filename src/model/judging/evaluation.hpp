@@ -29,7 +29,10 @@
 // is 0 is empty (DUlq, CUC and deepPercolationShare when Z = 0; cutoffRatio
 // when AdvanceTime = 0); requirementEfficiency is empty for IRN <= 0; and
 // every figure is empty when there is no station (L < 1) or an input is not
-// finite. No figure is ever an infinity or a NaN.
+// finite. The CUC is empty too while a station is dry (Z_s = 0): over a run
+// that the water has not covered it measures the reach of the front, not
+// the evenness of the depths, and goes below zero. No figure is ever an
+// infinity or a NaN.
 #pragma once
 
 #include <optional>

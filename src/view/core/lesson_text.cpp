@@ -3,6 +3,7 @@
 
 #include "core/conversions.hpp"
 #include "core/evaluation_text.hpp"
+#include "model/water/inflow.hpp"
 #include "view/core/balance_text.hpp"
 #include "view/core/evaluation_panel_layout.hpp"
 
@@ -45,14 +46,21 @@ std::string parameterLine(const ParameterSpec& parameter, std::string_view text)
     return line;
 }
 
+std::string minutesText(double minutes) { return decimalText(minutes, kMinuteDecimals, numberFormat()); }
+
 std::array<std::string, 4> timeLines(const FormPort& form)
 {
-    return {
-        "tempo = " + form.text(kBoxTempo) + " min",
-        "Ti = " + form.text(kBoxTi) + " min",
-        "Td = " + form.text(kBoxTd) + " min",
-        "Tr = " + form.text(kBoxTr) + " min",
+    // The boxes show every digit of a phase time; a class reads it to a
+    // tenth of a minute. A box that holds no number is shown as it is, and
+    // so is the clock, a whole minute.
+    const auto time = [&form](std::string_view name, EditBox box) {
+        const std::string text = form.text(box);
+        const std::optional<double> minutes = readBoxNumber(text, numberFormat());
+        std::string line(name);
+        line.append(" = ").append(minutes ? minutesText(*minutes) : text).append(" min");
+        return line;
     };
+    return {"tempo = " + form.text(kBoxTempo) + " min", time("Ti", kBoxTi), time("Td", kBoxTd), time("Tr", kBoxTr)};
 }
 
 std::vector<std::string> pictureCaption(const LessonSource& source)
@@ -98,7 +106,7 @@ std::vector<std::string> keptRunLines(const EvaluationTracker& evaluation)
     lines.push_back(parameterRow(typed, 4, kParameters.size()));
     // Its times as the boxes showed them when it was kept.
     const auto time = [](std::string_view name, double value) {
-        return std::string(name) + " = " + FloatToStr(value) + " min";
+        return std::string(name) + " = " + minutesText(value) + " min";
     };
     lines.push_back(time("Ti", kept->fronts.Ti) + "   " + time("Td", kept->fronts.Td) + "   " +
                     time("Tr", kept->fronts.Tr));

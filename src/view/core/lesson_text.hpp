@@ -18,8 +18,12 @@ namespace tarvinel {
 // "k = 5,5 mm/min^a": a parameter with the text given and its unit.
 [[nodiscard]] std::string parameterLine(const ParameterSpec& parameter, std::string_view text);
 
-// The times as the output boxes show them: "tempo = 53 min", "Ti = ... min",
-// "Td = ... min", "Tr = ... min".
+// The times of the output boxes to a tenth of a minute: "tempo = 53 min",
+// "Ti = 72,7 min", "Td = 76,5 min", "Tr = 78,9 min".
+// The digits of a time of the run in the caption and the report: a tenth
+// of a minute.
+inline constexpr int kMinuteDecimals = 1;
+[[nodiscard]] std::string minutesText(double minutes);
 [[nodiscard]] std::array<std::string, 4> timeLines(const FormPort& form);
 
 // The few lines in the corner of a picture: the mode, the parameters in

@@ -95,11 +95,13 @@ TEST(Evaluation, SmallProfilesGiveTheTextbookFigures)
         // adequate and everything infiltrated counts as deep percolation.
         {"IRN = 0", {10, 20}, {2, 0, 40, 20, false}, {2, 15, 10, 10 / 15.0, 1 - 10 / 30.0, kNone, 1, 15, 1, 0, 2}},
         // The advance has reached three of ten stations: the other seven are
-        // dry and make up the lowest quarter (q = 3).
+        // dry and make up the lowest quarter (q = 3); the CUC, which would
+        // be 1 - 84 / 60 over a run mostly dry, waits for the water to cover
+        // it.
         {"advance under way",
          {30, 20, 10},
          {10, 25, 40, 20, false},
-         {10, 6, 0, 0, 1 - 84 / 60.0, 55 / 250.0, 0.1, 0.5, 0.5 / 6, 19.5, 2}},
+         {10, 6, 0, 0, kNone, 55 / 250.0, 0.1, 0.5, 0.5 / 6, 19.5, 2}},
         // The station beyond L is left out: with L = 3 the 1000 mm at x = 4
         // changes nothing (and L = 3.9 still has three stations).
         {"beyond L",
@@ -262,7 +264,8 @@ ProfileFigures byDefinition(const std::vector<ChartPoint>& points, const Evaluat
     f.meanDepth = mean;
     f.lowQuarterDepth = low / q;
     f.DUlq = low / q / mean;
-    f.CUC = 1 - spread / (nd * mean);
+    // The CUC waits until every station has water.
+    if (std::all_of(z.begin() + 1, z.end(), [](double d) { return d > 0; })) f.CUC = 1 - spread / (nd * mean);
     f.requirementEfficiency = met / (nd * irn);
     f.adequacy = adequate / nd;
     f.deepPercolation = excess / nd;
