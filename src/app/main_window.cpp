@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <algorithm>
+#include <stdexcept>
 #include <optional>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -28,7 +29,9 @@
 #include "view/core/error_report.hpp"
 #include "app/evaluation_view.hpp"
 #include "app/export_view.hpp"
+#include "app/event_view.hpp"
 #include "app/inflow_view.hpp"
+#include "app/management_view.hpp"
 #include "app/field_data_view.hpp"
 #include "app/lesson_view.hpp"
 #include "model/lesson/failure_hint.hpp"
@@ -400,6 +403,14 @@ void MainWindow::buildLayout()
     lessons_ = new LessonView(
         *this, findChild<QWidget*>(QStringLiteral("FieldDataButton")),
         [this](const LessonDocument& document) { return openLesson(document); }, [this] { return lessonSnapshot(); });
+    events_ = new EventView(
+        session_, *this, core_.chart,
+        [this](const std::string& reason) {
+            reporting_ = true;
+            const auto done = qScopeGuard([this] { reporting_ = false; });
+            reporter_(std::runtime_error(reason), std::string());
+        },
+        this);
     export_->setLessonWords([this] { return std::pair{lessons_->lessonTitle(), lessons_->lessonNote()}; });
     setAcceptDrops(true);
     for (QLineEdit* box : edits_) box->installEventFilter(this);
@@ -431,10 +442,22 @@ void MainWindow::wireEvents()
             [this] { lessons_->markModified(); });
     connect(findChild<QCheckBox*>(QStringLiteral("FollowInflow")), &QCheckBox::clicked, this,
             [this] { lessons_->markModified(); });
+    connect(&inflow_->management(), &ManagementView::edited, this, [this] { lessons_->markModified(); });
     fieldData_->setChangeListener([this] { lessons_->markModified(); });
-    connect(button1_, &QPushButton::clicked, this, [this] { guarded([this] { session_.Button1Click(); }); });
-    connect(button2_, &QPushButton::clicked, this, [this] { guarded([this] { session_.Button2Click(); }); });
+    // With the advance computed from the inflow, INICIAR computes and
+    // animates the event; PARAR and NOVA SIMULAÇÃO act on both ways.
+    connect(button1_, &QPushButton::clicked, this, [this] {
+        if (events_->wanted())
+            guarded([this] { events_->start(); });
+        else
+            guarded([this] { session_.Button1Click(); });
+    });
+    connect(button2_, &QPushButton::clicked, this, [this] {
+        events_->stop();
+        guarded([this] { session_.Button2Click(); });
+    });
     connect(button3_, &QPushButton::clicked, this, [this] {
+        events_->reset();
         guarded([this] {
             session_.Button3Click();
             evaluation_->show();
@@ -463,6 +486,14 @@ void MainWindow::wireEvents()
         });
     }
     connect(&evaluation_->keepButton(), &QPushButton::clicked, inflow_, &InflowView::show);
+    // Choosing the other way forgets the event, its water off the chart.
+    connect(&inflow_->management(), &ManagementView::engineChanged, this, [this] {
+        if (!events_->active()) return;
+        events_->reset();
+        setTimerEnabled(false);
+        core_.chart.Series1.Clear();
+        core_.chart.Series2.Clear();
+    });
 }
 
 void MainWindow::create()
@@ -478,6 +509,11 @@ void MainWindow::create()
 
 void MainWindow::runTick()
 {
+    // The computed event's period, while it is held.
+    if (events_->active()) {
+        guarded([this] { events_->tick(); }, Origin::User);
+        return;
+    }
     // A tick moves the clock on before it reads the length and the curves.
     // When it then fails at what the user is typing, its report is held
     // back until the typing pauses (failed()), and the run waits with it:
