@@ -13,6 +13,8 @@
 #include <QMimeData>
 #include <QUrl>
 #include <QLabel>
+#include <QGroupBox>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -29,7 +31,9 @@
 #include "view/core/error_report.hpp"
 #include "app/evaluation_view.hpp"
 #include "app/export_view.hpp"
+#include "app/event_results_view.hpp"
 #include "app/event_view.hpp"
+#include "app/field_box_writer.hpp"
 #include "app/inflow_view.hpp"
 #include "app/management_view.hpp"
 #include "app/field_data_view.hpp"
@@ -411,6 +415,8 @@ void MainWindow::buildLayout()
             reporter_(std::runtime_error(reason), std::string());
         },
         this);
+    eventResults_ = new EventResultsView(*this, inflow_->eventColumn());
+    inflow_->eventColumn().layout()->addWidget(&eventResults_->box());
     export_->setLessonWords([this] { return std::pair{lessons_->lessonTitle(), lessons_->lessonNote()}; });
     setAcceptDrops(true);
     for (QLineEdit* box : edits_) box->installEventFilter(this);
@@ -443,7 +449,9 @@ void MainWindow::wireEvents()
     connect(findChild<QCheckBox*>(QStringLiteral("FollowInflow")), &QCheckBox::clicked, this,
             [this] { lessons_->markModified(); });
     connect(&inflow_->management(), &ManagementView::edited, this, [this] { lessons_->markModified(); });
+    connect(&eventResults_->writer(), &FieldBoxWriter::boxesWritten, this, [this] { lessons_->markModified(); });
     fieldData_->setChangeListener([this] { lessons_->markModified(); });
+    connect(events_, &EventView::computed, this, [this] { eventResults_->show(events_->animation().run()); });
     // With the advance computed from the inflow, INICIAR computes and
     // animates the event; PARAR and NOVA SIMULAÇÃO act on both ways.
     connect(button1_, &QPushButton::clicked, this, [this] {
@@ -458,6 +466,7 @@ void MainWindow::wireEvents()
     });
     connect(button3_, &QPushButton::clicked, this, [this] {
         events_->reset();
+        eventResults_->show(nullptr);
         guarded([this] {
             session_.Button3Click();
             evaluation_->show();
@@ -490,6 +499,7 @@ void MainWindow::wireEvents()
     connect(&inflow_->management(), &ManagementView::engineChanged, this, [this] {
         if (!events_->active()) return;
         events_->reset();
+        eventResults_->show(nullptr);
         setTimerEnabled(false);
         core_.chart.Series1.Clear();
         core_.chart.Series2.Clear();

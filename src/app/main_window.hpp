@@ -44,6 +44,7 @@ namespace tarvinel {
 class ChartWidget;
 class EvaluationView;
 class EventView;
+class EventResultsView;
 class ExportView;
 class ScaledStyle;
 class InflowView;
@@ -87,6 +88,7 @@ public:
     [[nodiscard]] InflowView& inflowView() noexcept { return *inflow_; }
     // The advance computed from the inflow, when it is chosen.
     [[nodiscard]] EventView& eventView() noexcept { return *events_; }
+    [[nodiscard]] EventResultsView& eventResults() noexcept { return *eventResults_; }
 
     // The user's step, in per cent (kScaleSteps): sets it and gives the
     // window the step's size, a maximised window made normal again first.
@@ -203,6 +205,8 @@ private:
     LessonView* lessons_ = nullptr;
     // The event computed from the inflow and animated by the timer.
     EventView* events_ = nullptr;
+    // What it gives, in the inflow window.
+    EventResultsView* eventResults_ = nullptr;
 };
 
 }  // namespace tarvinel

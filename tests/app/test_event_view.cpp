@@ -6,7 +6,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QTest>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -16,7 +18,10 @@
 #include "app/main_window.hpp"
 #include "app/management_view.hpp"
 #include "app/refused_text.hpp"
+#include "app/event_view.hpp"
 #include "core/number_format.hpp"
+#include "model/run/chart.hpp"
+#include "model/water/inflow.hpp"
 #include "model/lesson/lesson_file.hpp"
 #include "support/named_child.hpp"
 #include "support/window_test.hpp"
@@ -112,6 +117,96 @@ TEST_F(EventViewTest, TheManagementInputsAreTypedAndKeptByTheLesson)
     EXPECT_EQ(management().choice(ParameterId::intakeWidth).currentData().toString(), QStringLiteral("spacing"));
     EXPECT_EQ(window.lessonSnapshot().lesson, saved.lesson);
     EXPECT_TRUE(reports.empty());
+}
+
+// The reference furrow (2 L/s, b = 0,1 m, z = 1, w = 0,75 m, S0 = 0,005,
+// n = 0,04) on the window's default soil, cut off at 150 min, animated by
+// the timer to its end: the time boxes hold the event's Ti, Td and Tr, the
+// clock box its end, and the chart the event's last snapshot with the
+// required depth line at IRN = 25 mm.
+TEST_F(EventViewTest, INICIARComputesTheEventAndAnimatesItToItsEnd)
+{
+    typeInflow(ParameterId::Q0, "2");
+    typeInflow(ParameterId::spacing, "0,75");
+    typeInflow(ParameterId::S0, "0,005");
+    typeInflow(ParameterId::manning, "0,04");
+    typeInflow(ParameterId::bottomWidth, "0,1");
+    typeInflow(ParameterId::sideSlope, "1");
+    QTest::mouseClick(&management().inflowChoice(), Qt::LeftButton);
+    type(management().input(ParameterId::cutoff), "150");
+
+    QTest::mouseClick(&find<QPushButton>("Button1"), Qt::LeftButton);
+    window.eventView().waitForComputation();
+    const EventRun* run = window.eventView().animation().run();
+    ASSERT_NE(run, nullptr);
+    ASSERT_TRUE(run->ok) << run->reason;
+    ASSERT_TRUE(window.timerEnabled());
+    window.timer().stop();  // the test runs the periods itself
+    // PARAR stops it, INICIAR goes on from there.
+    window.runTick();
+    const double stoppedAt = window.eventView().animation().clock();
+    QTest::mouseClick(&find<QPushButton>("Button2"), Qt::LeftButton);
+    EXPECT_FALSE(window.eventView().animation().running());
+    QTest::mouseClick(&find<QPushButton>("Button1"), Qt::LeftButton);
+    EXPECT_EQ(window.eventView().animation().run(), run);
+    EXPECT_EQ(window.eventView().animation().clock(), stoppedAt);
+    window.timer().stop();
+    for (int i = 0; i < 100000 && window.eventView().animation().running(); ++i) window.runTick();
+    EXPECT_TRUE(window.eventView().animation().ended());
+    EXPECT_FALSE(window.timerEnabled());
+
+    const auto box = [this](const char* name) {
+        return readBoxNumber(find<QLineEdit>(name).text().toStdString(), numberFormat());
+    };
+    EXPECT_EQ(box("Edit10"), 150.0);  // Ti, the cut-off typed
+    ASSERT_TRUE(run->result.depletionTime && run->result.recessionEnd);
+    // Td and Tr, as the box's 15 significant digits hold them.
+    EXPECT_NEAR(box("Edit12").value_or(-1), *run->result.depletionTime, 1e-12 * *run->result.depletionTime);
+    EXPECT_NEAR(box("Edit11").value_or(-1), *run->result.recessionEnd, 1e-12 * *run->result.recessionEnd);
+    EXPECT_EQ(box("Edit9"), std::round(run->result.endTime));  // the clock at the end
+
+    // The chart: the last snapshot's infiltrated depths, station by station,
+    // below the ground line; no water left on the surface; IRN drawn.
+    const hydraulics::Snapshots& snaps = run->result.snapshots;
+    const std::size_t last = snaps.frameCount() - 1;
+    const auto profile = core.chart.Series2.points();
+    ASSERT_EQ(profile.size(), run->result.stations.size());
+    for (std::size_t i = 0; i < profile.size(); ++i) {
+        EXPECT_EQ(profile[i].x, run->result.stations[i]);
+        EXPECT_EQ(profile[i].y, -static_cast<double>(snaps.infiltrated[last * snaps.stationCount + i]));
+    }
+    EXPECT_EQ(core.chart.Series1.Count(), 0u);
+    ASSERT_EQ(core.chart.Series3.Count(), 2u);
+    EXPECT_EQ(core.chart.Series3.points()[0].y, -25.0);
+    EXPECT_EQ(core.chart.Series3.points()[1].x, 300.0);
+    EXPECT_TRUE(reports.empty());
+
+    // The tail's hydrograph, a row a minute; the fitted p and r written into
+    // their boxes by the button and put back by DESFAZER.
+    EXPECT_EQ(find<QTableWidget>("EventOutflow").rowCount(), static_cast<int>(run->result.outflow.size()));
+    ASSERT_TRUE(run->fittedAdvance.valid);
+    QTest::mouseClick(&find<QPushButton>("EventApplyFit"), Qt::LeftButton);
+    EXPECT_NEAR(box("Edit7").value_or(0), run->fittedAdvance.p, 1e-3 * run->fittedAdvance.p);
+    EXPECT_NEAR(box("Edit1").value_or(0), run->fittedAdvance.r, 1e-3 * run->fittedAdvance.r);
+    QTest::mouseClick(&find<QPushButton>("EventUndoFit"), Qt::LeftButton);
+    EXPECT_EQ(find<QLineEdit>("Edit7").text(), QStringLiteral("29"));
+    EXPECT_EQ(find<QLineEdit>("Edit1").text(), QStringLiteral("0,87"));
+
+    // NOVA SIMULAÇÃO forgets it.
+    QTest::mouseClick(&find<QPushButton>("Button3"), Qt::LeftButton);
+    EXPECT_FALSE(window.eventView().active());
+}
+
+// An event that cannot be computed says why, in Portuguese, and nothing runs.
+TEST_F(EventViewTest, AnEventWithoutItsInflowIsReportedWithItsReason)
+{
+    QTest::mouseClick(&management().inflowChoice(), Qt::LeftButton);
+    QTest::mouseClick(&find<QPushButton>("Button1"), Qt::LeftButton);
+    window.eventView().waitForComputation();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find("Q₀"), std::string::npos) << reports[0];
+    EXPECT_FALSE(window.timerEnabled());
+    EXPECT_FALSE(window.eventView().active());
 }
 
 }  // namespace
