@@ -452,6 +452,7 @@ void MainWindow::wireEvents()
     connect(&eventResults_->writer(), &FieldBoxWriter::boxesWritten, this, [this] { lessons_->markModified(); });
     fieldData_->setChangeListener([this] { lessons_->markModified(); });
     connect(events_, &EventView::computed, this, [this] { eventResults_->show(events_->animation().run()); });
+    connect(events_, &EventView::frameShown, this, [this] { evaluation_->showEvent(events_->animation()); });
     // With the advance computed from the inflow, INICIAR computes and
     // animates the event; PARAR and NOVA SIMULAÇÃO act on both ways.
     connect(button1_, &QPushButton::clicked, this, [this] {
@@ -500,6 +501,7 @@ void MainWindow::wireEvents()
         if (!events_->active()) return;
         events_->reset();
         eventResults_->show(nullptr);
+        evaluation_->show();
         setTimerEnabled(false);
         core_.chart.Series1.Clear();
         core_.chart.Series2.Clear();

@@ -36,6 +36,9 @@ void writeBalance(JsonWriter& json, const WaterBalance& b)
     optionalNumber(json, "deepPercolationRatio", b.deepPercolationRatio);
     optionalNumber(json, "tailwaterRatio", b.tailwaterRatio);
     optionalNumber(json, "balancingInflow", b.balancingInflow);
+    // The event's balance is formed from the inputs it was computed with:
+    // never that of other inputs.
+    json.key("stale").boolean(false);
     json.key("reason");
     if (b.reason.empty())
         json.null();

@@ -19,6 +19,8 @@
 #include "app/management_view.hpp"
 #include "app/refused_text.hpp"
 #include "app/event_view.hpp"
+#include "view/qt/diagram_widget.hpp"
+#include "view/qt/evaluation_panel_widget.hpp"
 #include "core/number_format.hpp"
 #include "model/run/chart.hpp"
 #include "model/water/inflow.hpp"
@@ -180,6 +182,24 @@ TEST_F(EventViewTest, INICIARComputesTheEventAndAnimatesItToItsEnd)
     EXPECT_EQ(core.chart.Series3.points()[0].y, -25.0);
     EXPECT_EQ(core.chart.Series3.points()[1].x, 300.0);
     EXPECT_TRUE(reports.empty());
+
+    // The diagram draws the computed fronts with the event's phase times, and
+    // the panel judges the event's final profile.
+    auto& diagram = find<DiagramWidget>("AdvanceRecessionDiagram");
+    ASSERT_TRUE(diagram.input().computed.has_value());
+    EXPECT_EQ(diagram.input().computed->advance, run->result.advance);
+    EXPECT_EQ(diagram.input().computed->recession, run->result.recession);
+    (void)diagram.grab();  // painted, laid out
+    const DiagramGeometry& drawn = diagram.layout().geometry();
+    EXPECT_GT(drawn.advance.pieceCount(), 0u);
+    EXPECT_GT(drawn.recession.pieceCount(), 0u);
+    EXPECT_FALSE(drawn.water.empty());
+    ASSERT_EQ(drawn.phases.size(), 3u);
+    EXPECT_EQ(drawn.phases[0].time, 150.0);
+    EXPECT_EQ(drawn.phases[2].time, *run->result.recessionEnd);
+    const EvaluationPanelContent& judged = find<EvaluationPanelWidget>("EvaluationPanel").content();
+    EXPECT_TRUE(judged.final);
+    EXPECT_EQ(judged.current, run->evaluation.values());
 
     // The tail's hydrograph, a row a minute; the fitted p and r written into
     // their boxes by the button and put back by DESFAZER.
