@@ -229,6 +229,11 @@ double rowValue(std::size_t row, int round)
     ADD_FAILURE() << "no values for the row " << kLessonParameters.at(row).key;
     return 0;
 }
+// The rows typed as numbers into boxes: the simulation parameters and the
+// inflow inputs (the management inputs, words and choices among them, have
+// a test of their own in test_event_view.cpp).
+constexpr std::size_t kTypedRows = kParameterCount + kInflowParameterCount;
+
 QString rowText(std::size_t row, int round) { return QString::number(rowValue(row, round), 'g', 12).replace('.', ','); }
 
 // Everything the window holds comes back from its file after a sequence of
@@ -240,7 +245,7 @@ TEST_F(LessonViewTest, SavingKeepsEveryRowAndEverySheetTheWindowHolds)
 {
     using Sheet = FieldDataView::Sheet;
     const auto typeRows = [this](int round) {
-        for (std::size_t i = 0; i < kLessonParameters.size(); ++i) {
+        for (std::size_t i = 0; i < kTypedRows; ++i) {
             QLineEdit& edit = rowBox(window, kLessonParameters[i]);
             edit.selectAll();
             QTest::keyClicks(&edit, rowText(i, round));
@@ -284,7 +289,7 @@ TEST_F(LessonViewTest, SavingKeepsEveryRowAndEverySheetTheWindowHolds)
     ASSERT_TRUE(lessons().saveTo(file("tudo.tarvinel")));
     EXPECT_FALSE(lessons().modified());
     const LessonDocument saved = readLessonFile(file("tudo.tarvinel").toStdString());
-    for (std::size_t i = 0; i < kLessonParameters.size(); ++i)
+    for (std::size_t i = 0; i < kTypedRows; ++i)
         EXPECT_EQ(saved.lesson[kLessonParameters[i].id], rowValue(i, 1)) << kLessonParameters[i].key;
     EXPECT_EQ(fieldSheetsOf(saved), pasted[1]);
     EXPECT_EQ(saved.title, "Outra");
@@ -294,7 +299,7 @@ TEST_F(LessonViewTest, SavingKeepsEveryRowAndEverySheetTheWindowHolds)
     paste(0);
     reply = LessonView::Answer::Discard;
     ASSERT_TRUE(lessons().openFile(file("tudo.tarvinel")));
-    for (std::size_t i = 0; i < kLessonParameters.size(); ++i)
+    for (std::size_t i = 0; i < kTypedRows; ++i)
         EXPECT_EQ(rowBox(window, kLessonParameters[i]).text(), rowText(i, 1)) << kLessonParameters[i].key;
     EXPECT_EQ(window.fieldDataView().sheets(), pasted[1]);
     EXPECT_TRUE(errors.empty()) << errors.front();

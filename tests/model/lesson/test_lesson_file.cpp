@@ -59,15 +59,29 @@ LessonDocument fullDocument()
     d.title = "Solo arenoso — sulco";
     d.note = "Infiltração rápida.\nCompare com a faixa.";
     d.lesson.mode = Irrigation::Border;
-    // Every row of the lesson table, the optional inflow inputs too.
+    // Every row of the lesson table, the optional inflow inputs too; the
+    // management inputs as their texts (words or numbers with a point).
     double next = 0.125;
     for (const ParameterSpec& spec : kLessonParameters) {
+        if (spec.kind == ParameterKind::Management) continue;
         d.lesson[spec.id] = next;
         next = next * 3 + 0.1;
     }
+    const std::array<std::pair<ParameterId, const char*>, 8> managed{{{ParameterId::engine, "zero-inertia"},
+                                                                      {ParameterId::cutoff, "150"},
+                                                                      {ParameterId::cutbackAt, "tail"},
+                                                                      {ParameterId::cutbackRatio, "0.6"},
+                                                                      {ParameterId::surgeOn, "10"},
+                                                                      {ParameterId::surgeOff, "5"},
+                                                                      {ParameterId::tailEnd, "blocked"},
+                                                                      {ParameterId::intakeWidth, "perimeter"}}};
+    for (const auto& [id, text] : managed) d.lesson.management.setText(id, text);
     LessonValues kept;
     kept.mode = Irrigation::Furrow;
-    for (const ParameterSpec& spec : kLessonParameters) kept[spec.id] = 1.0 / (1.0 + static_cast<double>(spec.id));
+    // A kept run holds its parameters and its inflow; the management inputs
+    // are the lesson's alone.
+    for (const ParameterSpec& spec : kLessonParameters)
+        if (spec.kind != ParameterKind::Management) kept[spec.id] = 1.0 / (1.0 + static_cast<double>(spec.id));
     d.kept = kept;
     d.fieldReadings = R"({"advance":[[0,0],[100,12.5]],"note":"leituras"})";
     return d;
@@ -93,7 +107,9 @@ TEST_F(LessonFile, RoundTripsEveryFieldUnderBothDecimalMarks)
         writeLessonFile(path, written);
         const LessonDocument read = readLessonFile(path);
         EXPECT_EQ(read, written);
+        EXPECT_EQ(read.lesson.management, written.lesson.management);
         for (const ParameterSpec& spec : kLessonParameters) {
+            if (spec.kind == ParameterKind::Management) continue;
             EXPECT_TRUE(read.lesson[spec.id].has_value()) << spec.key;
             EXPECT_EQ(read.lesson[spec.id], written.lesson[spec.id]) << spec.key;
             EXPECT_EQ(read.kept->values, written.kept->values) << spec.key;
