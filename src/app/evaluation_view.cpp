@@ -67,3 +67,36 @@ void EvaluationView::show()
 }
 
 }  // namespace tarvinel
+
+namespace tarvinel {
+
+void EvaluationView::showEvent(const EventAnimation& animation)
+{
+    const EventRun* run = animation.run();
+    if (run == nullptr || !run->ok) {
+        show();
+        return;
+    }
+    const hydraulics::EventResult& r = run->result;
+    DiagramInput input;
+    input.valid = true;
+    input.run.L = run->inputs.L;
+    input.run.Ti = run->Ti;
+    input.run.Td = run->Td.value_or(r.endTime);
+    input.run.Tr = run->Tr.value_or(r.endTime);
+    input.run.p = run->fittedAdvance.p;
+    input.run.r = run->fittedAdvance.r;
+    input.Clock = animation.clock();
+    input.computed = StationFronts{r.stations, r.advance, r.recession};
+    diagram_->setInput(input);
+
+    EvaluationPanelContent content;
+    content.hasRun = animation.ended();
+    if (content.hasRun) {
+        content.current = run->evaluation.values();
+        content.final = true;
+    }
+    panel_->setContent(content);
+}
+
+}  // namespace tarvinel

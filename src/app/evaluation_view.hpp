@@ -20,6 +20,7 @@
 #include "model/judging/evaluation_tracker.hpp"
 #include "model/parameters/form_port.hpp"
 #include "export/window_places.hpp"
+#include "model/lesson/event_animation.hpp"
 #include "model/lesson/session.hpp"
 
 class QPushButton;
@@ -50,6 +51,11 @@ public:
     // every handler that ran through and changes it -- a tick, the
     // start-up, "NOVA SIMULAÇÃO".
     void show();
+    // Shows the event computed from the inflow instead: the diagram its
+    // computed advance and recession and the opportunity time between them
+    // up to the animation's clock, the panel the evaluation of its final
+    // profile once the animation has reached its end (blank before).
+    void showEvent(const EventAnimation& animation);
     // The button: keeps the run shown, or clears the kept one.
     void toggleKept();
 

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include "app/management_view.hpp"
 #include "app/refused_text.hpp"
 #include "core/conversions.hpp"
 #include "core/evaluation_text.hpp"
@@ -77,7 +78,11 @@ void InflowView::buildWindow()
     window_ = new QWidget(main, Qt::Window);
     window_->setObjectName("InflowWindow");
     window_->setWindowTitle(QString::fromUtf8(kTitle));
-    auto* layout = new QVBoxLayout(window_);
+    // Two columns: the inflow and its balance, and the way the advance is
+    // computed with the computed event.
+    auto* columns = new QHBoxLayout(window_);
+    auto* layout = new QVBoxLayout;
+    columns->addLayout(layout);
 
     // The inputs, two columns of three.
     auto* inputsBox = new QGroupBox(QStringLiteral("Vazão e campo (opcionais)"), window_);
@@ -177,7 +182,15 @@ void InflowView::buildWindow()
     predictionLayout->addWidget(needed_);
     layout->addWidget(predictionBox);
     layout->addStretch();
-    window_->resize(560, 640);
+
+    eventColumn_ = new QWidget(window_);
+    eventColumn_->setObjectName("EventColumn");
+    auto* eventLayout = new QVBoxLayout(eventColumn_);
+    eventLayout->setContentsMargins(0, 0, 0, 0);
+    management_ = new ManagementView(session_, *eventColumn_);
+    eventLayout->addWidget(&management_->box());
+    columns->addWidget(eventColumn_);
+    window_->resize(960, 640);
 }
 
 void InflowView::lessonOpened()
@@ -193,6 +206,7 @@ void InflowView::lessonOpened()
         edit.setText(toQString(session_.inflow().text(spec.id)));
     }
     markRefusals();
+    management_->lessonOpened();
     show();
     parametersChanged();
 }

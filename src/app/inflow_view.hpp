@@ -35,6 +35,7 @@ class QWidget;
 namespace tarvinel {
 
 class BalanceBarWidget;
+class ManagementView;
 
 class InflowView final : public QObject {
     Q_OBJECT
@@ -66,6 +67,11 @@ public:
     [[nodiscard]] QWidget& inflowWindow() const noexcept { return *window_; }
     [[nodiscard]] QPushButton& openButton() const noexcept { return *openButton_; }
     [[nodiscard]] QLineEdit& input(ParameterId id) const { return *inputs_.at(inflowIndex(id)); }
+    // How the advance is computed and the event's other inputs, in a
+    // column of their own beside the inflow's.
+    [[nodiscard]] ManagementView& management() const noexcept { return *management_; }
+    // The column of the computed event, for what shows it.
+    [[nodiscard]] QWidget& eventColumn() const noexcept { return *eventColumn_; }
 
 private:
     void buildWindow();
@@ -87,6 +93,8 @@ private:
     QLabel* needed_ = nullptr;
     QPushButton* applyButton_ = nullptr;
     QCheckBox* follow_ = nullptr;
+    ManagementView* management_ = nullptr;
+    QWidget* eventColumn_ = nullptr;
     bool placed_ = false;  // the window was placed beside the main window
     bool greyed_ = false;  // the balance shown is not that of the inputs shown
 };

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <algorithm>
+#include <stdexcept>
 #include <optional>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -12,6 +13,8 @@
 #include <QMimeData>
 #include <QUrl>
 #include <QLabel>
+#include <QGroupBox>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -28,7 +31,11 @@
 #include "view/core/error_report.hpp"
 #include "app/evaluation_view.hpp"
 #include "app/export_view.hpp"
+#include "app/event_results_view.hpp"
+#include "app/event_view.hpp"
+#include "app/field_box_writer.hpp"
 #include "app/inflow_view.hpp"
+#include "app/management_view.hpp"
 #include "app/field_data_view.hpp"
 #include "app/lesson_view.hpp"
 #include "model/lesson/failure_hint.hpp"
@@ -400,6 +407,16 @@ void MainWindow::buildLayout()
     lessons_ = new LessonView(
         *this, findChild<QWidget*>(QStringLiteral("FieldDataButton")),
         [this](const LessonDocument& document) { return openLesson(document); }, [this] { return lessonSnapshot(); });
+    events_ = new EventView(
+        session_, *this, core_.chart,
+        [this](const std::string& reason) {
+            reporting_ = true;
+            const auto done = qScopeGuard([this] { reporting_ = false; });
+            reporter_(std::runtime_error(reason), std::string());
+        },
+        this);
+    eventResults_ = new EventResultsView(*this, inflow_->eventColumn());
+    inflow_->eventColumn().layout()->addWidget(&eventResults_->box());
     export_->setLessonWords([this] { return std::pair{lessons_->lessonTitle(), lessons_->lessonNote()}; });
     setAcceptDrops(true);
     for (QLineEdit* box : edits_) box->installEventFilter(this);
@@ -431,10 +448,26 @@ void MainWindow::wireEvents()
             [this] { lessons_->markModified(); });
     connect(findChild<QCheckBox*>(QStringLiteral("FollowInflow")), &QCheckBox::clicked, this,
             [this] { lessons_->markModified(); });
+    connect(&inflow_->management(), &ManagementView::edited, this, [this] { lessons_->markModified(); });
+    connect(&eventResults_->writer(), &FieldBoxWriter::boxesWritten, this, [this] { lessons_->markModified(); });
     fieldData_->setChangeListener([this] { lessons_->markModified(); });
-    connect(button1_, &QPushButton::clicked, this, [this] { guarded([this] { session_.Button1Click(); }); });
-    connect(button2_, &QPushButton::clicked, this, [this] { guarded([this] { session_.Button2Click(); }); });
+    connect(events_, &EventView::computed, this, [this] { eventResults_->show(events_->animation().run()); });
+    connect(events_, &EventView::frameShown, this, [this] { evaluation_->showEvent(events_->animation()); });
+    // With the advance computed from the inflow, INICIAR computes and
+    // animates the event; PARAR and NOVA SIMULAÇÃO act on both ways.
+    connect(button1_, &QPushButton::clicked, this, [this] {
+        if (events_->wanted())
+            guarded([this] { events_->start(); });
+        else
+            guarded([this] { session_.Button1Click(); });
+    });
+    connect(button2_, &QPushButton::clicked, this, [this] {
+        events_->stop();
+        guarded([this] { session_.Button2Click(); });
+    });
     connect(button3_, &QPushButton::clicked, this, [this] {
+        events_->reset();
+        eventResults_->show(nullptr);
         guarded([this] {
             session_.Button3Click();
             evaluation_->show();
@@ -463,6 +496,16 @@ void MainWindow::wireEvents()
         });
     }
     connect(&evaluation_->keepButton(), &QPushButton::clicked, inflow_, &InflowView::show);
+    // Choosing the other way forgets the event, its water off the chart.
+    connect(&inflow_->management(), &ManagementView::engineChanged, this, [this] {
+        if (!events_->active()) return;
+        events_->reset();
+        eventResults_->show(nullptr);
+        evaluation_->show();
+        setTimerEnabled(false);
+        core_.chart.Series1.Clear();
+        core_.chart.Series2.Clear();
+    });
 }
 
 void MainWindow::create()
@@ -478,6 +521,11 @@ void MainWindow::create()
 
 void MainWindow::runTick()
 {
+    // The computed event's period, while it is held.
+    if (events_->active()) {
+        guarded([this] { events_->tick(); }, Origin::User);
+        return;
+    }
     // A tick moves the clock on before it reads the length and the curves.
     // When it then fails at what the user is typing, its report is held
     // back until the typing pauses (failed()), and the run waits with it:

@@ -43,6 +43,8 @@ namespace tarvinel {
 
 class ChartWidget;
 class EvaluationView;
+class EventView;
+class EventResultsView;
 class ExportView;
 class ScaledStyle;
 class InflowView;
@@ -84,6 +86,9 @@ public:
     [[nodiscard]] QTimer& timer() noexcept { return *timer1_; }
     [[nodiscard]] ExportView& exportView() noexcept { return *export_; }
     [[nodiscard]] InflowView& inflowView() noexcept { return *inflow_; }
+    // The advance computed from the inflow, when it is chosen.
+    [[nodiscard]] EventView& eventView() noexcept { return *events_; }
+    [[nodiscard]] EventResultsView& eventResults() noexcept { return *eventResults_; }
 
     // The user's step, in per cent (kScaleSteps): sets it and gives the
     // window the step's size, a maximised window made normal again first.
@@ -198,6 +203,10 @@ private:
     FieldDataView* fieldData_ = nullptr;
     // Lesson files: the menu AULA, the title, the unsaved changes.
     LessonView* lessons_ = nullptr;
+    // The event computed from the inflow and animated by the timer.
+    EventView* events_ = nullptr;
+    // What it gives, in the inflow window.
+    EventResultsView* eventResults_ = nullptr;
 };
 
 }  // namespace tarvinel

@@ -6,15 +6,10 @@
 #include <cstddef>
 
 #include "batch/json_writer.hpp"
-#include "model/water/inflow.hpp"
 
 namespace tarvinel {
 
 namespace {
-
-// The clock adds 1/12 min a period: after 360 periods it is 30 min less a
-// few roundings, which must still show the snapshot of minute 30.
-constexpr double kClockSlack = 1e-9;  // min
 
 void optionalNumber(JsonWriter& json, std::string_view key, const std::optional<double>& value)
 {
@@ -27,60 +22,30 @@ void optionalNumber(JsonWriter& json, std::string_view key, const std::optional<
 
 }  // namespace
 
-bool EventAnimation::wanted(const ManagementTexts& management)
+std::string withEvent(const EventAnimation& animation, const std::string& showLine)
 {
-    return management.text(ParameterId::engine) == "zero-inertia";
-}
-
-void EventAnimation::start(const EventLesson& lesson, const NumberFormat& format)
-{
-    if (!run_) {
-        run_ = runEvent(lesson, format);
-        clock_ = 0;
-    }
-    running_ = run_->ok && clock_ < run_->result.endTime;
-}
-
-void EventAnimation::reset() noexcept
-{
-    run_.reset();
-    clock_ = 0;
-    running_ = false;
-}
-
-void EventAnimation::tick(const std::string& vText, const NumberFormat& format)
-{
-    if (!running_ || !run_) return;
-    const double v = readBoxNumber(vText, format).value_or(0);
-    const double step = std::max(0.0, v) / 100 / 12;
-    clock_ = std::min(clock_ + step, run_->result.endTime);
-    if (clock_ >= run_->result.endTime) running_ = false;
-}
-
-std::string EventAnimation::withEvent(const std::string& showLine) const
-{
-    if (!run_ || showLine.empty() || showLine.front() != '{') return showLine;
+    const EventRun* held = animation.run();
+    if (held == nullptr || showLine.empty() || showLine.front() != '{') return showLine;
+    const double clock = animation.clock();
     JsonWriter json;
     json.beginObject();
     json.key("engine").string("zero-inertia");
-    const EventRun& run = *run_;
+    const EventRun& run = *held;
     if (!run.ok) {
         json.key("reason").string(run.reason);
     } else {
         const hydraulics::EventResult& r = run.result;
         const hydraulics::Snapshots& s = r.snapshots;
-        json.key("Clock").number(clock_);
-        json.key("ended").boolean(clock_ >= r.endTime);
+        json.key("Clock").number(clock);
+        json.key("ended").boolean(animation.ended());
         json.key("Ti").number(run.Ti);
         optionalNumber(json, "Td", run.Td);
         optionalNumber(json, "Tr", run.Tr);
         // The last snapshot at or before the clock.
-        std::size_t frame = 0;
-        while (frame + 1 < s.frameCount() && s.time[frame + 1] <= clock_ + kClockSlack) ++frame;
+        const std::optional<std::size_t> shown = animation.frame();
         const std::size_t count = std::min(s.stationCount, r.stations.size());
-        const bool whole = s.frameCount() > 0 && s.depth.size() >= (frame + 1) * s.stationCount &&
-                           s.infiltrated.size() >= (frame + 1) * s.stationCount;
-        if (whole) {
+        if (shown) {
+            const std::size_t frame = *shown;
             json.key("time").number(s.time[frame]);
             json.key("front").number(s.front[frame]);
             json.key("depth").beginArray();

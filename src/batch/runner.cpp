@@ -70,9 +70,9 @@ void BatchRunner::execute(const ScriptCommand& command)
         void operator()(const WaitCommand& c) const { runner.wait(c.periods); }
         void operator()(const ShowCommand&) const
         {
-            runner.out_ << runner.animation_.withEvent(showLine(runner.state(), runner.chart(), runner.form(),
-                                                                runner.evaluation(),
-                                                                runner.session().predictedAdvance()))
+            runner.out_ << withEvent(runner.animation_,
+                                     showLine(runner.state(), runner.chart(), runner.form(), runner.evaluation(),
+                                              runner.session().predictedAdvance()))
                         << '\n';
         }
         // The inflow inputs are read by the balance at once, never by the

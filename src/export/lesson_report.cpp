@@ -71,8 +71,9 @@ void LessonReport::paint(QPagedPaintDevice& device, const LessonSource& source, 
     // The date and the mode on one line, the lesson's title at its right
     // end, and the lesson's note for the students wrapped below: the page
     // keeps room for them.
-    const std::string dateAndMode =
-        "Data: " + date.toStdString() + "      Modo: " + std::string(modeCaption(source.state.IrrigationMode));
+    const std::string dateAndMode = "Data: " + date.toStdString() +
+                                    "      Modo: " + std::string(modeCaption(source.state.IrrigationMode)) + ", " +
+                                    std::string(advanceWay(source.computedAdvance));
     if (!source.title.empty()) {
         painter.setFont(heading);
         const QString lessonTitle =

@@ -233,6 +233,7 @@ double rowValue(std::size_t row, int round)
     ADD_FAILURE() << "no values for the row " << kLessonParameters.at(row).key;
     return 0;
 }
+
 QString rowText(std::size_t row, int round) { return QString::number(rowValue(row, round), 'g', 12).replace('.', ','); }
 
 // Everything the window holds comes back from its file after a sequence of

@@ -384,13 +384,14 @@ TEST_F(LessonFilesTest, EachRunIsNamedByItsModeAndSaysWhetherItHasEnded)
         write(path("aula.pdf"), ExportFormat::Pdf);
 
         const SvgTexts svg = readSvg(path("aula.svg"));
-        EXPECT_TRUE(svg.has("Tarvinel \u2014 " + name(c.current)));
+        EXPECT_TRUE(svg.has("Tarvinel \u2014 " + name(c.current) + ", avanço pelos parâmetros p e r"));
         EXPECT_TRUE(svg.has(status(c.currentEnded))) << "the panel's title";
         EXPECT_FALSE(svg.has(status(!c.currentEnded)));
         EXPECT_TRUE(svg.hasStartingWith("fixada: " + name(c.kept) + ", ", " min, " + status(c.keptEnded)));
 
         const std::string report = pdfText(path("aula.pdf"));
-        EXPECT_NE(report.find("Modo: " + name(c.current)), std::string::npos) << report;
+        EXPECT_NE(report.find("Modo: " + name(c.current) + ", avanço pelos parâmetros p e r"), std::string::npos)
+            << report;
         EXPECT_NE(report.find("Avaliação da irrigação: " + status(c.currentEnded)), std::string::npos) << report;
         const std::size_t kept = report.find("Irrigação fixada: " + name(c.kept) + ", ");
         ASSERT_NE(kept, std::string::npos) << report;
@@ -409,7 +410,7 @@ TEST_F(LessonFilesTest, ThePicturesCaptionNamesTheModeTheParametersAndTheTimes)
     write(path("aula.svg"), ExportFormat::Svg);
     write(path("aula.png"), ExportFormat::Png);
     const std::array<std::string, 7> caption{
-        "Tarvinel \u2014 Sulco",
+        "Tarvinel \u2014 Sulco, avanço pelos parâmetros p e r",
         "k = 5,5 mm/min^a   a = 0,2   TIE = 0,348 mm/min   p = 29 m/min^r",
         "r = 0,87   L = 250 m   IRN = 30 mm   v = 100 %",
         "tempo = " + session.form.text(kBoxTempo) + " min",

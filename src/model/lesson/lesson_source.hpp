@@ -26,6 +26,10 @@ struct LessonSource {
     // note for the students; empty when the lesson has none.
     std::string title{};
     std::string note{};
+    // Whether the advance is computed from the inflow (the zero-inertia
+    // engine's event) rather than typed as p and r: the caption and the
+    // report say which.
+    bool computedAdvance = false;
 };
 
 class LessonWriter {

@@ -116,7 +116,13 @@ public:
     // What an export shows: the simulation as it stands now.
     [[nodiscard]] LessonSource source() const noexcept
     {
-        return LessonSource{core_.state, core_.chart, form_, core_.evaluation};
+        return LessonSource{core_.state,
+                            core_.chart,
+                            form_,
+                            core_.evaluation,
+                            {},
+                            {},
+                            core_.management.text(ParameterId::engine) == "zero-inertia"};
     }
     [[nodiscard]] Simulator& simulator() noexcept { return simulator_; }
     [[nodiscard]] const Simulator& simulator() const noexcept { return simulator_; }

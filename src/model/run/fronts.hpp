@@ -18,6 +18,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "model/run/curves.hpp"
 #include "model/parameters/sim_state.hpp"
@@ -70,11 +71,25 @@ struct IrrigationFronts {
 // What the advance-recession diagram draws: the fronts and the clock of the
 // last tick that ran through (after a failing tick the caller keeps the
 // last good ones), and the fronts of a run kept for comparison.
+// The fronts of an event computed station by station (the zero-inertia
+// engine's): the minute the water reached and the minute it left each
+// station, empty where it never did. Between two stations the diagram reads
+// them linearly.
+struct StationFronts {
+    std::vector<double> stations;  // m, ascending
+    std::vector<std::optional<double>> advance;
+    std::vector<std::optional<double>> recession;
+};
+
 struct DiagramInput {
     bool valid = false;  // a tick has succeeded: `run` and `Clock` hold its values
     IrrigationFronts run;
     double Clock = 0;  // simulated time, min
     std::optional<IrrigationFronts> kept;
+    // The computed event's fronts, drawn instead of those of `run`'s p, r
+    // and recession curve (whose L and phase times still place the axis and
+    // the phase lines); none for the typed advance's run.
+    std::optional<StationFronts> computed;
 };
 
 }  // namespace tarvinel

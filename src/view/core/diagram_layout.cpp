@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <utility>
 
@@ -235,13 +236,51 @@ void DiagramLayout::sampleFronts(FrontTimes& times, const IrrigationFronts& run)
     }
 }
 
+void DiagramLayout::sampleStations(FrontTimes& times, const StationFronts& fronts, double L)
+{
+    // Sampled afresh each time: the next sampling of a p and r does too.
+    times.key.width = -2;
+    const AxisMapping& x = g_.x;
+    const auto columns = static_cast<std::size_t>(g_.plot.width + 1);
+    times.advance.assign(columns, kNoTime);
+    times.recession.assign(columns, kNoTime);
+    const std::size_t n = std::min({fronts.stations.size(), fronts.advance.size(), fronts.recession.size()});
+    const double scale = x.scale();
+    if (n == 0 || !(scale > 0) || !(L >= 0) || !std::isfinite(L)) return;
+    const double half = 0.5 / scale;
+    const auto read = [&fronts, n](const std::vector<std::optional<double>>& at, double onRun) {
+        const auto upper =
+            std::upper_bound(fronts.stations.begin(), fronts.stations.begin() + static_cast<std::ptrdiff_t>(n), onRun);
+        const auto j = static_cast<std::size_t>(upper - fronts.stations.begin());
+        if (j == 0) return at[0].value_or(kNoTime);
+        if (j >= n) return at[n - 1].value_or(kNoTime);
+        const std::optional<double>& a = at[j - 1];
+        const std::optional<double>& b = at[j];
+        if (!a || !b) return kNoTime;
+        const double x0 = fronts.stations[j - 1];
+        const double x1 = fronts.stations[j];
+        const double share = x1 > x0 ? (onRun - x0) / (x1 - x0) : 0.0;
+        return *a + (*b - *a) * share;
+    };
+    for (std::size_t i = 0; i < columns; ++i) {
+        const double at = x.value(g_.plot.left + static_cast<int>(i));
+        if (!(at >= -half && at <= L + half)) continue;
+        const double onRun = std::clamp(at, 0.0, L);
+        times.advance[i] = read(fronts.advance, onRun);
+        times.recession[i] = read(fronts.recession, onRun);
+    }
+}
+
 void DiagramLayout::traceRun(const DiagramInput& input)
 {
     g_.advance.clear();
     g_.recession.clear();
     g_.water.clear();
     if (!input.valid) return;
-    sampleFronts(runTimes_, input.run);
+    if (input.computed)
+        sampleStations(runTimes_, *input.computed, input.run.L);
+    else
+        sampleFronts(runTimes_, input.run);
     CurveTracer advance(g_.advance, g_.t, g_.clip);
     CurveTracer recession(g_.recession, g_.t, g_.clip);
     // The water's rows stay off the axis lines: the time axis's column at

@@ -144,6 +144,8 @@ private:
     void layoutAxes(const ChartFrame& chart, const TextMetrics& metrics);
     void layoutLegend(bool withReference, const TextMetrics& metrics);
     void sampleFronts(FrontTimes& times, const IrrigationFronts& run);
+    // The same from an event's station fronts, read linearly between stations.
+    void sampleStations(FrontTimes& times, const StationFronts& fronts, double L);
     void traceRun(const DiagramInput& input);
     void traceKept(const IrrigationFronts& kept);
     void layoutPhases(const IrrigationFronts& run, const TextMetrics& metrics);

@@ -63,10 +63,16 @@ std::array<std::string, 4> timeLines(const FormPort& form)
     return {"tempo = " + form.text(kBoxTempo) + " min", time("Ti", kBoxTi), time("Td", kBoxTd), time("Tr", kBoxTr)};
 }
 
+std::string_view advanceWay(bool computedAdvance) noexcept
+{
+    return computedAdvance ? "avanço pela vazão (modelo de inércia nula)" : "avanço pelos parâmetros p e r";
+}
+
 std::vector<std::string> pictureCaption(const LessonSource& source)
 {
     std::vector<std::string> lines;
-    lines.push_back("Tarvinel \u2014 " + std::string(modeCaption(source.state.IrrigationMode)));
+    lines.push_back("Tarvinel \u2014 " + std::string(modeCaption(source.state.IrrigationMode)) + ", " +
+                    std::string(advanceWay(source.computedAdvance)));
     const auto typed = [&source](EditBox box) { return source.form.text(box); };
     lines.push_back(parameterRow(typed, 0, 4));
     lines.push_back(parameterRow(typed, 4, kParameters.size()));

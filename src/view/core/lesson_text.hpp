@@ -26,7 +26,13 @@ inline constexpr int kMinuteDecimals = 1;
 [[nodiscard]] std::string minutesText(double minutes);
 [[nodiscard]] std::array<std::string, 4> timeLines(const FormPort& form);
 
-// The few lines in the corner of a picture: the mode, the parameters in
+// How the run's advance was computed, as the caption and the report say it:
+// "avanço pelos parâmetros p e r" or "avanço pela vazão (modelo de inércia
+// nula)".
+[[nodiscard]] std::string_view advanceWay(bool computedAdvance) noexcept;
+
+// The few lines in the corner of a picture: the mode and the way the
+// advance was computed, the parameters in
 // two lines, the clock and the three phase times; when an inflow is given,
 // the inflow inputs in two lines and the water balance in one.
 [[nodiscard]] std::vector<std::string> pictureCaption(const LessonSource& source);

@@ -59,7 +59,8 @@ LessonDocument fullDocument()
     d.title = "Solo arenoso — sulco";
     d.note = "Infiltração rápida.\nCompare com a faixa.";
     d.lesson.mode = Irrigation::Border;
-    // Every row of the lesson table, the optional inflow inputs too.
+    // Every row of the lesson table, the optional inflow inputs too; the
+    // management inputs as their texts (words or numbers with a point).
     double next = 0.125;
     for (const ParameterSpec& spec : kLessonParameters) {
         if (spec.kind == ParameterKind::Management) continue;
@@ -108,6 +109,7 @@ TEST_F(LessonFile, RoundTripsEveryFieldUnderBothDecimalMarks)
         writeLessonFile(path, written);
         const LessonDocument read = readLessonFile(path);
         EXPECT_EQ(read, written);
+        EXPECT_EQ(read.lesson.management, written.lesson.management);
         for (const ParameterSpec& spec : kLessonParameters) {
             if (spec.kind == ParameterKind::Management) {
                 EXPECT_EQ(read.lesson.management.text(spec.id), written.lesson.management.text(spec.id)) << spec.key;

@@ -1,0 +1,123 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/event_view.hpp"
+
+#include <QtConcurrent/QtConcurrentRun>
+#include <cmath>
+
+#include "core/number_format.hpp"
+#include "model/lesson/lesson_apply.hpp"
+#include "model/parameters/form_port.hpp"
+#include "model/run/chart.hpp"
+
+namespace tarvinel {
+
+EventView::EventView(Session& session, FormPort& form, Chart& chart, ReasonReporter report, QObject* parent)
+    : QObject(parent), session_(session), form_(form), chart_(chart), report_(std::move(report))
+{
+    watcher_ = new QFutureWatcher<EventRun>(this);
+    connect(watcher_, &QFutureWatcher<EventRun>::finished, this, &EventView::take);
+}
+
+EventView::~EventView()
+{
+    // The computation reads nothing of the window: it is waited for, not cut.
+    watcher_->disconnect(this);
+    watcher_->waitForFinished();
+}
+
+bool EventView::wanted() const { return EventAnimation::wanted(session_.management()); }
+
+void EventView::start()
+{
+    if (computing_) {
+        runWhenComputed_ = true;
+        return;
+    }
+    if (animation_.active()) {
+        // INICIAR after PARAR goes on from where it stopped.
+        animation_.resume();
+        form_.setTimerEnabled(animation_.running());
+        return;
+    }
+    // The lesson as typed, copied: the computation reads nothing of the window.
+    const EventLesson lesson =
+        eventLessonOf(form_, session_.core().state.IrrigationMode, session_.inflow(), session_.management());
+    const NumberFormat format = numberFormat();
+    computing_ = true;
+    runWhenComputed_ = true;
+    watcher_->setFuture(QtConcurrent::run([lesson, format] { return runEvent(lesson, format); }));
+}
+
+void EventView::stop()
+{
+    runWhenComputed_ = false;
+    animation_.stop();
+}
+
+void EventView::reset()
+{
+    if (computing_) {
+        // The event under way is dropped when it comes.
+        watcher_->disconnect(this);
+        watcher_->waitForFinished();
+        connect(watcher_, &QFutureWatcher<EventRun>::finished, this, &EventView::take);
+        computing_ = false;
+    }
+    runWhenComputed_ = false;
+    animation_.reset();
+}
+
+void EventView::waitForComputation()
+{
+    if (!computing_) return;
+    watcher_->waitForFinished();
+    take();
+}
+
+void EventView::take()
+{
+    if (!computing_) return;
+    computing_ = false;
+    EventRun run = watcher_->result();
+    const bool ok = run.ok;
+    const std::string reason = run.reason;
+    animation_.start(std::move(run));
+    if (!runWhenComputed_) animation_.stop();
+    emit computed();
+    if (!ok) {
+        animation_.reset();
+        form_.setTimerEnabled(false);
+        report_(reason);
+        return;
+    }
+    showTimes();
+    showFrame();
+    form_.setTimerEnabled(animation_.running());
+}
+
+void EventView::tick()
+{
+    if (!animation_.active()) return;
+    animation_.tick(form_.text(kBoxV), numberFormat());
+    showFrame();
+    if (!animation_.running()) form_.setTimerEnabled(false);
+}
+
+void EventView::showTimes()
+{
+    const EventRun& run = *animation_.run();
+    form_.setText(kBoxTi, boxText(run.Ti));
+    form_.setText(kBoxTd, run.Td ? boxText(*run.Td) : std::string());
+    form_.setText(kBoxTr, run.Tr ? boxText(*run.Tr) : std::string());
+}
+
+void EventView::showFrame()
+{
+    const EventRun* run = animation_.run();
+    if (run == nullptr) return;
+    form_.setText(kBoxTempo, boxText(std::round(animation_.clock())));
+    if (const std::optional<std::size_t> frame = animation_.frame()) showEventFrame(chart_, *run, *frame);
+    emit frameShown();
+}
+
+}  // namespace tarvinel
