@@ -299,8 +299,7 @@ ProfileFigures ProfileEvaluator::evaluate(std::span<const ChartPoint> points, co
         // Over a run still partly dry the mean deviation can exceed the mean
         // and the coefficient means nothing (-17,5 %): it waits until every
         // station has water.
-        if (std::isfinite(total) && std::isfinite(spread) && !sums.anyDry)
-            f.CUC = finiteOrEmpty(1 - spread / total);
+        if (std::isfinite(total) && std::isfinite(spread) && !sums.anyDry) f.CUC = finiteOrEmpty(1 - spread / total);
         if (f.deepPercolation) f.deepPercolationShare = finiteOrEmpty(*f.deepPercolation / mean);
     }
     const double required = n * irn;
