@@ -84,9 +84,11 @@ MapAxis defaultAxis(double centre)
         if (distance < bestDistance) bestDistance = distance, step = m * decade;
     }
     step = roundedToSignificant(step, 12);
-    double from = roundedToSignificant(std::floor(0.5 * centre / step) * step, 12);
+    // The ends on whole steps, within a relative 1e-9 of one: 0.3 / 0.025 is
+    // 11.999999999999998 in doubles and must give 12 steps, not 11.
+    double from = roundedToSignificant(std::floor(0.5 * centre / step + 1e-9) * step, 12);
     if (!(from > 0)) from = step;
-    const double to = roundedToSignificant(std::ceil(1.5 * centre / step) * step, 12);
+    const double to = roundedToSignificant(std::ceil(1.5 * centre / step - 1e-9) * step, 12);
     return {from, to, step};
 }
 
