@@ -96,10 +96,9 @@ void BatchRunner::execute(const ScriptCommand& command)
         // (batch/operations_map_command.hpp).
         void operator()(const OperationsMapCommand& c) const
         {
-            runOperationsMap(runner.out_,
-                             eventLessonOf(runner.session_.session, runner.session_.form,
-                                           runner.session_.state.IrrigationMode),
-                             c);
+            runOperationsMap(
+                runner.out_,
+                eventLessonOf(runner.session_.session, runner.session_.form, runner.session_.state.IrrigationMode), c);
         }
         void operator()(const PredictAdvanceCommand&) const { runner.predictAdvance(); }
         void operator()(const SaveCommand& c) const { runner.save(c.path, c.format); }

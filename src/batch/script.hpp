@@ -137,10 +137,9 @@ struct FitCommand {
     FitApply apply = FitApply::None;
     friend bool operator==(const FitCommand&, const FitCommand&) = default;
 };
-using ScriptCommand =
-    std::variant<SetCommand, ClickCommand, WaitCommand, ShowCommand, SaveCommand, RecordCommand, SetInputCommand,
-                 PredictAdvanceCommand, FitCommand, SaveLessonCommand, OpenCommand, SimulateCommand,
-                 OperationsMapCommand>;
+using ScriptCommand = std::variant<SetCommand, ClickCommand, WaitCommand, ShowCommand, SaveCommand, RecordCommand,
+                                   SetInputCommand, PredictAdvanceCommand, FitCommand, SaveLessonCommand, OpenCommand,
+                                   SimulateCommand, OperationsMapCommand>;
 
 // What `save` writes, as a person reads it.
 inline constexpr std::string_view kSaveExtensions = ".png, .svg, .pdf, .csv or .tarvinel";

@@ -234,10 +234,10 @@ std::string operationsMapCsv(const OperationsMap& map, const NumberFormat& forma
     out += "vazão (L/s)";
     out.push_back(sep);
     out += "tempo de corte (min)";
-    for (const char* title : {"eficiência de aplicação (fração)", "eficiência de requerimento (fração)",
-                              "DUlq (fração)", "razão de percolação profunda (fração)",
-                              "razão de escoamento no fim (fração)", "lâmina do quarto inferior (mm)",
-                              "atende a IRN"}) {
+    for (const char* title :
+         {"eficiência de aplicação (fração)", "eficiência de requerimento (fração)", "DUlq (fração)",
+          "razão de percolação profunda (fração)", "razão de escoamento no fim (fração)",
+          "lâmina do quarto inferior (mm)", "atende a IRN"}) {
         out.push_back(sep);
         out += title;
     }

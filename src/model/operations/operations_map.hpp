@@ -117,8 +117,7 @@ struct DefaultGrid {
 };
 // Runs the cut-off search when the lesson gives no cut-off (a few events);
 // `cancel` as for the map.
-[[nodiscard]] DefaultGrid defaultGrid(const hydraulics::EventInputs& lesson,
-                                      const std::atomic<bool>* cancel = nullptr);
+[[nodiscard]] DefaultGrid defaultGrid(const hydraulics::EventInputs& lesson, const std::atomic<bool>* cancel = nullptr);
 // The axis of a round step around `centre` as above.
 [[nodiscard]] MapAxis defaultAxis(double centre);
 
@@ -148,8 +147,8 @@ struct MapIndex {
 };
 
 struct OperationsMap {
-    std::vector<double> Q0;       // L/s, the rows
-    std::vector<double> cutoff;   // min, the columns
+    std::vector<double> Q0;        // L/s, the rows
+    std::vector<double> cutoff;    // min, the columns
     std::vector<MapPoint> points;  // row-major: point (i, j) at i * cutoff.size() + j
     bool cancelled = false;        // stopped before every point was computed
 
@@ -166,8 +165,8 @@ struct OperationsMap {
 
 // What a caller shares with a running computation, from another thread.
 struct MapControl {
-    std::atomic<bool> cancel{false};      // set to stop: read between events and at every time step
-    std::atomic<std::size_t> done{0};     // the points finished (computed or failed) so far
+    std::atomic<bool> cancel{false};   // set to stop: read between events and at every time step
+    std::atomic<std::size_t> done{0};  // the points finished (computed or failed) so far
     // Called after each point with (done, total), from the worker threads,
     // concurrently: it must be thread-safe and quick. May be empty.
     std::function<void(std::size_t, std::size_t)> onProgress;
@@ -193,7 +192,7 @@ enum class SliceAlong : std::uint8_t {
     Cutoff,  // the figure against the cut-off at the inflow of one row
 };
 struct MapSlice {
-    std::vector<double> x;                    // L/s or min
+    std::vector<double> x;                     // L/s or min
     std::vector<std::optional<double>> value;  // the figure, empty where the point has none
 };
 // One figure along a row or a column; empty when `index` is outside the map.
