@@ -177,6 +177,27 @@ OperationsMap computeOperationsMap(const hydraulics::EventInputs& lesson, const 
     return map;
 }
 
+bool sameMapField(const hydraulics::EventInputs& a, const hydraulics::EventInputs& b) noexcept
+{
+    const auto sameCutback = [](const std::optional<hydraulics::Cutback>& x,
+                                const std::optional<hydraulics::Cutback>& y) {
+        if (x.has_value() != y.has_value()) return false;
+        return !x || (x->trigger == y->trigger && x->time == y->time && x->ratio == y->ratio);
+    };
+    const auto sameSurge = [](const std::optional<hydraulics::Surge>& x, const std::optional<hydraulics::Surge>& y) {
+        if (x.has_value() != y.has_value()) return false;
+        return !x || (x->onTime == y->onTime && x->offTime == y->offTime);
+    };
+    const hydraulics::Resolution& r = a.resolution;
+    const hydraulics::Resolution& q = b.resolution;
+    return a.mode == b.mode && a.spacing == b.spacing && a.S0 == b.S0 && a.manning == b.manning &&
+           a.bottomWidth == b.bottomWidth && a.sideSlope == b.sideSlope && a.k == b.k && a.a == b.a && a.TIE == b.TIE &&
+           a.L == b.L && a.IRN == b.IRN && a.intake == b.intake && a.tail == b.tail &&
+           sameCutback(a.cutback, b.cutback) && sameSurge(a.surge, b.surge) && r.cells == q.cells &&
+           r.maxTimeStep == q.maxTimeStep && r.outputInterval == q.outputInterval &&
+           r.stationSpacing == q.stationSpacing;
+}
+
 std::optional<MapIndex> bestPoint(const OperationsMap& map)
 {
     std::optional<MapIndex> best;

@@ -182,6 +182,10 @@ struct MapControl {
 [[nodiscard]] OperationsMap computeOperationsMap(const hydraulics::EventInputs& lesson, const OperationsGrid& grid,
                                                  MapControl* control = nullptr);
 
+// Whether a map computed for `a` holds for `b`: the same field and the same
+// management but for the inflow and the cut-off, which are the map's axes.
+[[nodiscard]] bool sameMapField(const hydraulics::EventInputs& a, const hydraulics::EventInputs& b) noexcept;
+
 // The best point: the highest application efficiency among the points in
 // the IRN region, the first in row order on a tie; none when no computed
 // point meets the requirement.

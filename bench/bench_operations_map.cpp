@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The operations map of the reference furrow (hydraulics::defaultFurrow:
+// 300 m, 150 cells) over its default grid, about 20 inflows by 20 cut-offs
+// around 2 L/s and the cut-off the search finds for IRN, each point one
+// event. Reported: the wall time of the map (the benchmark's real time),
+// the sum of the events' own times ("eventSeconds") and their ratio
+// ("wallShare" = wall / sum: 1 / cores at best); the targets are a wall
+// time under 8 s and at most 0.6 of the sum on two cores.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "model/operations/operations_map.hpp"
+
+namespace tarvinel::bench {
+namespace {
+
+void defaultFurrowMap(benchmark::State& state)
+{
+    const hydraulics::EventInputs lesson = hydraulics::defaultFurrow();
+    const DefaultGrid defaults = defaultGrid(lesson);
+    if (!defaults.ok()) {
+        state.SkipWithError(defaults.reason.c_str());
+        return;
+    }
+    const OperationsGrid grid{axisValues(defaults.Q0, "Q0").values, axisValues(defaults.cutoff, "cutoff").values};
+    double eventSeconds = 0, wall = 0;
+    std::size_t points = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const OperationsMap map = computeOperationsMap(lesson, grid);
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        for (const MapPoint& p : map.points) eventSeconds += p.seconds;
+        points = map.points.size();
+        benchmark::DoNotOptimize(map.points.data());
+    }
+    const auto runs = static_cast<double>(state.iterations());
+    state.counters["points"] = static_cast<double>(points);
+    state.counters["rows"] = static_cast<double>(grid.Q0.size());
+    state.counters["columns"] = static_cast<double>(grid.cutoff.size());
+    state.counters["eventSeconds"] = eventSeconds / runs;
+    state.counters["wallSeconds"] = wall / runs;
+    state.counters["wallShare"] = wall / eventSeconds;
+}
+BENCHMARK(defaultFurrowMap)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1)->Repetitions(3);
+
+}  // namespace
+}  // namespace tarvinel::bench
