@@ -15,15 +15,8 @@
 namespace tarvinel::bench {
 namespace {
 
-void defaultFurrowMap(benchmark::State& state)
+void runMap(benchmark::State& state, const hydraulics::EventInputs& lesson, const OperationsGrid& grid)
 {
-    const hydraulics::EventInputs lesson = hydraulics::defaultFurrow();
-    const DefaultGrid defaults = defaultGrid(lesson);
-    if (!defaults.ok()) {
-        state.SkipWithError(defaults.reason.c_str());
-        return;
-    }
-    const OperationsGrid grid{axisValues(defaults.Q0, "Q0").values, axisValues(defaults.cutoff, "cutoff").values};
     double eventSeconds = 0, wall = 0;
     std::size_t points = 0;
     for (auto _ : state) {
@@ -42,7 +35,32 @@ void defaultFurrowMap(benchmark::State& state)
     state.counters["wallSeconds"] = wall / runs;
     state.counters["wallShare"] = wall / eventSeconds;
 }
+void defaultFurrowMap(benchmark::State& state)
+{
+    const hydraulics::EventInputs lesson = hydraulics::defaultFurrow();
+    const DefaultGrid defaults = defaultGrid(lesson);
+    if (!defaults.ok()) {
+        state.SkipWithError(defaults.reason.c_str());
+        return;
+    }
+    runMap(state, lesson, {axisValues(defaults.Q0, "Q0").values, axisValues(defaults.cutoff, "cutoff").values});
+}
 BENCHMARK(defaultFurrowMap)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1)->Repetitions(3);
+
+// Exactly 20 by 20: 0.5 to 1.5 times 2 L/s and the searched cut-off, in
+// nineteen equal steps each.
+void furrowMap20x20(benchmark::State& state)
+{
+    const hydraulics::EventInputs lesson = hydraulics::defaultFurrow();
+    const double cutoff = hydraulics::simulateEvent(lesson).cutoff;
+    OperationsGrid grid;
+    for (int i = 0; i < 20; ++i) {
+        grid.Q0.push_back(lesson.Q0 * (0.5 + i / 19.0));
+        grid.cutoff.push_back(cutoff * (0.5 + i / 19.0));
+    }
+    runMap(state, lesson, grid);
+}
+BENCHMARK(furrowMap20x20)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1)->Repetitions(3);
 
 }  // namespace
 }  // namespace tarvinel::bench

@@ -133,19 +133,22 @@ void paintMapPicture(QPainter& painter, const QRect& area, const MapPicture& pic
     // The bands, pixel by pixel: the four points around a pixel interpolated
     // when all four have a value, grey otherwise; the IRN region hatched
     // where the nearest point meets the requirement.
-    QImage image(plot.size(), QImage::Format_RGB32);
-    for (int y = 0; y < plot.height(); ++y) {
+    // In device pixels, so that the bands stay sharp on a scaled screen.
+    const double ratio = painter.device() != nullptr ? painter.device()->devicePixelRatioF() : 1.0;
+    const int width = std::max(1, static_cast<int>(std::lround(plot.width() * ratio)));
+    const int height = std::max(1, static_cast<int>(std::lround(plot.height() * ratio)));
+    QImage image(width, height, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    for (int y = 0; y < height; ++y) {
         const double fr =
-            rows < 2 ? 0
-                     : (1 - static_cast<double>(y) / std::max(1, plot.height() - 1)) * static_cast<double>(rows - 1);
+            rows < 2 ? 0 : (1 - static_cast<double>(y) / std::max(1, height - 1)) * static_cast<double>(rows - 1);
         const auto r0 = std::min(static_cast<std::size_t>(fr), rows - 1);
         const std::size_t r1 = std::min(r0 + 1, rows - 1);
         const double tr = fr - static_cast<double>(r0);
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < plot.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             const double fc =
-                columns < 2 ? 0
-                            : static_cast<double>(x) / std::max(1, plot.width() - 1) * static_cast<double>(columns - 1);
+                columns < 2 ? 0 : static_cast<double>(x) / std::max(1, width - 1) * static_cast<double>(columns - 1);
             const auto c0 = std::min(static_cast<std::size_t>(fc), columns - 1);
             const std::size_t c1 = std::min(c0 + 1, columns - 1);
             const double tc = fc - static_cast<double>(c0);
@@ -251,7 +254,12 @@ void paintMapPicture(QPainter& painter, const QRect& area, const MapPicture& pic
         QFont bold = painter.font();
         bold.setBold(true);
         painter.setFont(bold);
-        painter.drawText(plot, Qt::AlignCenter, QStringLiteral("desatualizado"));
+        const QString text = QStringLiteral("desatualizado");
+        QRect box = painter.fontMetrics().boundingRect(text).adjusted(-8, -3, 8, 3);
+        box.moveCenter(QPoint(plot.center().x(), plot.top() + 8 + box.height() / 2));
+        painter.fillRect(box, Qt::white);
+        painter.drawRect(box.adjusted(0, 0, -1, -1));
+        painter.drawText(box, Qt::AlignCenter, text);
     }
     painter.restore();
 }

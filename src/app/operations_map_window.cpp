@@ -220,6 +220,8 @@ void OperationsMapWindow::buildWindow()
     status_->setObjectName("MapStatus");
     status_->setWordWrap(true);
     status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    status_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    status_->setMinimumHeight(4 * status_->fontMetrics().lineSpacing());
     layout->addWidget(status_);
 
     auto* sliceRow = new QHBoxLayout;
@@ -301,16 +303,17 @@ void OperationsMapWindow::compute()
         showMap();
         return;
     }
-    // The number of points, for the bar, once the ranges are known; the
-    // defaults' are known only in the computation, and the bar then waits.
-    total_ = 0;
-    if (*q0 && *cutoff) total_ = axisValues(**q0, "").values.size() * axisValues(**cutoff, "").values.size();
     control_ = std::make_shared<MapControl>();
+    // The number of points, for the bar, as the computation knows it (the
+    // defaults' only once they are found).
+    auto total = std::make_shared<std::atomic<std::size_t>>(0);
+    total_ = total;
+    control_->onProgress = [total](std::size_t, std::size_t all) { total->store(all, std::memory_order_relaxed); };
     computing_ = true;
     message_.clear();
     computeButton_->setEnabled(false);
     cancelButton_->setEnabled(true);
-    progress_->setMaximum(total_ > 0 ? static_cast<int>(total_) : 0);
+    progress_->setMaximum(0);  // busy until the first point is done
     progress_->setValue(0);
     progressTimer_->start();
     const hydraulics::EventInputs inputs = *reading.inputs;

@@ -31,6 +31,7 @@
 #include <QObject>
 #include <QString>
 #include <array>
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
@@ -132,7 +133,7 @@ private:
     QTimer* progressTimer_ = nullptr;
     QFutureWatcher<MapJob>* watcher_ = nullptr;
     std::shared_ptr<MapControl> control_;
-    std::size_t total_ = 0;
+    std::shared_ptr<std::atomic<std::size_t>> total_;  // the points of the computation, once it knows them
     bool computing_ = false;
     std::optional<MapJob> job_;
     bool stale_ = false;
