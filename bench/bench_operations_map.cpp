@@ -5,10 +5,12 @@
 // event. Reported: the wall time of the map (the benchmark's real time),
 // the sum of the events' own times ("eventSeconds") and their ratio
 // ("wallShare" = wall / sum: 1 / cores at best); the targets are a wall
-// time under 8 s and at most 0.6 of the sum on two cores.
+// time under 8 s and at most 0.6 of the sum on two cores. "cpuSeconds" is
+// the CPU time of all the threads together.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 
 #include "model/operations/operations_map.hpp"
 
@@ -17,11 +19,13 @@ namespace {
 
 void runMap(benchmark::State& state, const hydraulics::EventInputs& lesson, const OperationsGrid& grid)
 {
-    double eventSeconds = 0, wall = 0;
+    double eventSeconds = 0, wall = 0, cpu = 0;
     std::size_t points = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
+        const std::clock_t cpuStart = std::clock();  // the process's, every thread's
         const OperationsMap map = computeOperationsMap(lesson, grid);
+        cpu += static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         for (const MapPoint& p : map.points) eventSeconds += p.seconds;
         points = map.points.size();
@@ -34,6 +38,9 @@ void runMap(benchmark::State& state, const hydraulics::EventInputs& lesson, cons
     state.counters["eventSeconds"] = eventSeconds / runs;
     state.counters["wallSeconds"] = wall / runs;
     state.counters["wallShare"] = wall / eventSeconds;
+    // On a loaded machine an event's wall time includes the time its thread
+    // waited for a core; the CPU time of every thread does not.
+    state.counters["cpuSeconds"] = cpu / runs;
 }
 void defaultFurrowMap(benchmark::State& state)
 {
