@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <string>
@@ -24,6 +25,8 @@
 #include "app/operations_map_plot.hpp"
 #include "app/operations_map_window.hpp"
 #include "core/number_format.hpp"
+#include "model/lesson/event_run.hpp"
+#include "model/water/inflow.hpp"
 #include "support/named_child.hpp"
 #include "support/window_test.hpp"
 
@@ -96,6 +99,44 @@ TEST_F(OperationsMapWindowTest, AClickTakesThePointIntoTheInputsAndDesfazerPutsT
     EXPECT_EQ(cutoffBox(), "60");
     EXPECT_EQ(core.inflow.text(ParameterId::Q0), "1,5");
     EXPECT_FALSE(undo.isEnabled());
+}
+
+// Empty ranges take the defaults around the lesson's inflow and its
+// searched cut-off, and show them once the map is computed, or cancelled:
+// the test cancels once the first point is done, to spare the other four
+// hundred events.
+TEST_F(OperationsMapWindowTest, EmptyRangesTakeTheDefaultsAndShowThem)
+{
+    window.setText(*parameter(ParameterId::L).box, "60");
+    ranges("1", "2", "1", "60", "90", "30");
+    QTest::mouseClick(&find<QPushButton>("MapDefaults"), Qt::LeftButton);
+    EXPECT_TRUE(find<QLineEdit>("MapQ0From").text().isEmpty());
+    QTest::mouseClick(&find<QPushButton>("MapCompute"), Qt::LeftButton);
+    for (int i = 0; i < 12000 && map().computing() && map().pointsDone() == 0; ++i) QThread::msleep(5);
+    map().cancel();
+    map().waitForComputation();
+    ASSERT_NE(map().map(), nullptr) << map().status().toStdString();
+    // 2 L/s: from 1 to 3 in steps of 0,1 (a nineteenth of 2 is 0,105).
+    EXPECT_EQ(find<QLineEdit>("MapQ0From").text(), "1");
+    EXPECT_EQ(find<QLineEdit>("MapQ0To").text(), "3");
+    EXPECT_EQ(find<QLineEdit>("MapQ0Step").text(), "0,1");
+    EXPECT_EQ(map().map()->rows(), 21u);
+    // The cut-off's range holds the cut-off the engine's search finds, and
+    // the map has one column for each of its values.
+    const EventInputsReading reading =
+        readEventInputs(eventLessonOf(window, Irrigation::Furrow, core.inflow, core.management), numberFormat());
+    ASSERT_TRUE(reading.inputs) << reading.reason;
+    const double searched = hydraulics::simulateEvent(*reading.inputs).cutoff;
+    const auto box = [this](const char* name) {
+        return *readBoxNumber(find<QLineEdit>(name).text().toStdString(), numberFormat());
+    };
+    EXPECT_LE(box("MapCutoffFrom"), 0.5 * searched);
+    EXPECT_GE(box("MapCutoffTo"), 1.5 * searched);
+    const std::size_t columns =
+        axisValues({box("MapCutoffFrom"), box("MapCutoffTo"), box("MapCutoffStep")}, "").values.size();
+    EXPECT_EQ(map().map()->columns(), columns);
+    EXPECT_GE(columns, 15u);
+    EXPECT_LE(columns, 25u);
 }
 
 TEST_F(OperationsMapWindowTest, AChangeOfTheFieldMarksTheMapOutOfDate)
