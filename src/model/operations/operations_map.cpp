@@ -5,6 +5,7 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <exception>
 
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
@@ -125,7 +126,18 @@ MapPoint mapPointOf(const hydraulics::EventInputs& inputs, const std::atomic<boo
 {
     MapPoint point;
     const auto start = std::chrono::steady_clock::now();
-    const EventRun run = runEvent(inputs, cancel);
+    EventRun run;
+    try {
+        run = runEvent(inputs, cancel);
+    } catch (const std::exception& error) {
+        // The engine throws nothing of its own; what can escape is the
+        // library's (memory for a run of millions of stations): that point
+        // fails, the others go on.
+        point.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        point.state = PointState::Failed;
+        point.reason = std::string("o evento não pôde ser calculado: ") + error.what();
+        return point;
+    }
     point.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (run.result.cancelled) return point;
     point.reason = run.reason;
