@@ -35,6 +35,7 @@
 #include "app/event_view.hpp"
 #include "app/field_box_writer.hpp"
 #include "app/inflow_view.hpp"
+#include "app/operations_map_window.hpp"
 #include "app/management_view.hpp"
 #include "app/field_data_view.hpp"
 #include "app/lesson_view.hpp"
@@ -243,6 +244,7 @@ void MainWindow::buildLayout()
     eventResults_ = new EventResultsView(*this, inflow_->eventColumn());
     inflow_->eventColumn().layout()->addWidget(&eventResults_->box());
     export_->setShownEvent([this] { return events_->active() ? &events_->animation() : nullptr; });
+    operationsMap_ = new OperationsMapWindow(session_, *this, *inflow_, *this);
     export_->setLessonWords([this] { return std::pair{lessons_->lessonTitle(), lessons_->lessonNote()}; });
     setAcceptDrops(true);
     for (QLineEdit* box : edits_) box->installEventFilter(this);
@@ -276,6 +278,16 @@ void MainWindow::wireEvents()
             [this] { lessons_->markModified(); });
     connect(&inflow_->management(), &ManagementView::edited, this, [this] { lessons_->markModified(); });
     connect(&eventResults_->writer(), &FieldBoxWriter::boxesWritten, this, [this] { lessons_->markModified(); });
+    // The operations map follows the lesson's inputs: out of date when its
+    // field changes, its cross on the lesson's inflow and cut-off.
+    connect(operationsMap_, &OperationsMapWindow::inputsWritten, this, [this] { lessons_->markModified(); });
+    for (std::size_t i = 0; i < kParameterBoxCount; ++i)
+        connect(edits_[i], &QLineEdit::textChanged, operationsMap_, &OperationsMapWindow::lessonChanged);
+    for (const ParameterSpec& spec : kInflowParameters)
+        connect(&inflow_->input(spec.id), &QLineEdit::textChanged, operationsMap_, &OperationsMapWindow::lessonChanged);
+    connect(&inflow_->management(), &ManagementView::edited, operationsMap_, &OperationsMapWindow::lessonChanged);
+    for (QRadioButton* mode : {radioButton1_, radioButton2_})
+        connect(mode, &QRadioButton::toggled, operationsMap_, &OperationsMapWindow::lessonChanged);
     fieldData_->setChangeListener([this] { lessons_->markModified(); });
     connect(events_, &EventView::computed, this, [this] { eventResults_->show(events_->animation().run()); });
     connect(events_, &EventView::frameShown, this, [this] {
@@ -404,6 +416,7 @@ bool MainWindow::openLesson(const LessonDocument& document)
     // The inflow window shows what the session now holds, even when a
     // handler failed part of the way.
     inflow_->lessonOpened();
+    operationsMap_->lessonChanged();
     return ran;
 }
 

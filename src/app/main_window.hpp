@@ -47,6 +47,7 @@ class EventResultsView;
 class ExportView;
 class WindowScaler;
 class InflowView;
+class OperationsMapWindow;
 class FieldDataView;
 class LessonView;
 
@@ -88,6 +89,8 @@ public:
     // The advance computed from the inflow, when it is chosen.
     [[nodiscard]] EventView& eventView() noexcept { return *events_; }
     [[nodiscard]] EventResultsView& eventResults() noexcept { return *eventResults_; }
+    // The operations map, opened from the inflow window.
+    [[nodiscard]] OperationsMapWindow& operationsMap() noexcept { return *operationsMap_; }
 
     // The user's step, in per cent (kScaleSteps): sets it and gives the
     // window the step's size, a maximised window made normal again first;
@@ -188,6 +191,8 @@ private:
     EventView* events_ = nullptr;
     // What it gives, in the inflow window.
     EventResultsView* eventResults_ = nullptr;
+    // The figures over a grid of inflows and cut-offs, in a window of its own.
+    OperationsMapWindow* operationsMap_ = nullptr;
 };
 
 }  // namespace tarvinel

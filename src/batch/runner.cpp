@@ -14,6 +14,7 @@
 #include <type_traits>
 
 #include "batch/event_command.hpp"
+#include "batch/operations_map_command.hpp"
 #include "batch/json_writer.hpp"
 #include "core/conversions.hpp"
 #include "core/number_format.hpp"
@@ -90,6 +91,14 @@ void BatchRunner::execute(const ScriptCommand& command)
             const EventLesson lesson =
                 eventLessonOf(runner.session_.session, runner.session_.form, runner.session_.state.IrrigationMode);
             runner.out_ << eventLine(runEvent(lesson, numberFormat())) << '\n';
+        }
+        // The lesson's event over a grid of inflows and cut-offs
+        // (batch/operations_map_command.hpp).
+        void operator()(const OperationsMapCommand& c) const
+        {
+            runOperationsMap(
+                runner.out_,
+                eventLessonOf(runner.session_.session, runner.session_.form, runner.session_.state.IrrigationMode), c);
         }
         void operator()(const PredictAdvanceCommand&) const { runner.predictAdvance(); }
         void operator()(const SaveCommand& c) const { runner.save(c.path, c.format); }
