@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-svg-dev libgl-dev libxkbcommon-dev
   qt6-translations-l10n nlohmann-json3-dev
   libgtest-dev googletest libbenchmark-dev
-  libboost-math-dev
+  libboost-math-dev libgsl-dev
   libclang-rt-14-dev
   fonts-wine fonts-dejavu-core
   locales
@@ -22,6 +22,9 @@ packages=(
 # libboost-math-dev holds Boost.Math's root finders (TOMS 748), header-only:
 # the water balance's volume balance and Manning's normal depth use them at
 # build time, and the program needs nothing of Boost at run time.
+# libgsl-dev holds GSL's nonlinear least squares (multifit_nlinear), with
+# which the infiltration is fitted to an observed advance; the program needs
+# its shared library (libgsl27) at run time.
 # libclang-rt-14-dev brings LLVM's FuzzedDataProvider.h, with which the
 # tests replay the fuzz corpora. nlohmann-json3-dev reads and writes the
 # lesson files.
