@@ -37,6 +37,10 @@
 //                   0 when not given), or instead of TIE the steady outflow
 //                   Qout (L/s) whose difference from Q0 over w·L gives it;
 //                   numbers with a point or a comma
+//   fit hydraulic advance=FILE [runoff=VOLUME | outflow=FILE] [fit=k,a | k,a,TIE | k,a,n] [apply]
+//                   k and a (and TIE or n) for which the zero-inertia engine,
+//                   run with the lesson's inputs, advances as FILE (distance
+//                   m, time min) says (batch/hydraulic_fit_command.hpp)
 //   save FILE.tarvinel  the lesson the boxes hold into a lesson file
 //   open FILE       a lesson file, as the window's Abrir opens it: PARAR,
 //                   every parameter typed in, its mode, NOVA SIMULAÇÃO
@@ -57,6 +61,7 @@
 #include <variant>
 #include <vector>
 
+#include "batch/hydraulic_fit_command.hpp"
 #include "core/export_format.hpp"
 #include "model/parameters/form_port.hpp"
 #include "model/parameters/parameter_table.hpp"
@@ -132,9 +137,9 @@ struct FitCommand {
     FitApply apply = FitApply::None;
     friend bool operator==(const FitCommand&, const FitCommand&) = default;
 };
-using ScriptCommand =
-    std::variant<SetCommand, ClickCommand, WaitCommand, ShowCommand, SaveCommand, RecordCommand, SetInputCommand,
-                 PredictAdvanceCommand, FitCommand, SaveLessonCommand, OpenCommand, SimulateCommand>;
+using ScriptCommand = std::variant<SetCommand, ClickCommand, WaitCommand, ShowCommand, SaveCommand, RecordCommand,
+                                   SetInputCommand, PredictAdvanceCommand, FitCommand, SaveLessonCommand, OpenCommand,
+                                   SimulateCommand, HydraulicFitCommand>;
 
 // What `save` writes, as a person reads it.
 inline constexpr std::string_view kSaveExtensions = ".png, .svg, .pdf, .csv or .tarvinel";

@@ -544,4 +544,38 @@ HydraulicFitResult fitHydraulic(const HydraulicFitInputs& inputs, const Hydrauli
     return out;
 }
 
+HydraulicFitSetup hydraulicFitSetup(const EventLesson& lesson, const NumberFormat& format,
+                                    const HydraulicFitReadings& readings)
+{
+    HydraulicFitSetup setup;
+    EventInputsReading reading = readEventInputs(lesson, format);
+    if (!reading.inputs) {
+        setup.reason = std::move(reading.reason);
+        return setup;
+    }
+    HydraulicFitInputs in;
+    in.event = *reading.inputs;
+    in.advance = readings.advance;
+    in.runoffVolume = readings.runoffVolume;
+    in.outflow = readings.outflow;
+    in.fitted = readings.fitted;
+    setup.inputs = std::move(in);
+    return setup;
+}
+
+std::vector<BoxText> boxTexts(const HydraulicFitResult& fit, const NumberFormat& format)
+{
+    const auto text = [&format](ParameterId id, double value) {
+        return BoxText{*parameter(id).box, fittedText(value, format)};
+    };
+    return {text(ParameterId::k, fit.k), text(ParameterId::a, fit.a), text(ParameterId::TIE, fit.TIE)};
+}
+
+std::optional<std::string> manningText(const HydraulicFitResult& fit, HydraulicFitParameters fitted,
+                                       const NumberFormat& format)
+{
+    if (fitted != HydraulicFitParameters::KAManning) return std::nullopt;
+    return fittedText(fit.manning, format);
+}
+
 }  // namespace tarvinel

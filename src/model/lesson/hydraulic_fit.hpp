@@ -60,8 +60,11 @@
 #include <string>
 #include <vector>
 
+#include "core/number_format.hpp"
 #include "model/field/field_fits.hpp"
+#include "model/field/fit_boxes.hpp"
 #include "model/hydraulics/engine.hpp"
+#include "model/lesson/event_run.hpp"
 
 namespace tarvinel {
 
@@ -146,5 +149,29 @@ struct HydraulicFitResult {
 // Fits; never throws the model's errors.
 [[nodiscard]] HydraulicFitResult fitHydraulic(const HydraulicFitInputs& inputs,
                                               const HydraulicFitOptions& options = {});
+
+// What a class gives of a hydraulic fit beside the lesson.
+struct HydraulicFitReadings {
+    std::vector<FieldReading> advance;   // (x m, t min)
+    std::optional<double> runoffVolume;  // m3
+    std::vector<FieldReading> outflow;   // (t min, q L/s)
+    HydraulicFitParameters fitted = HydraulicFitParameters::KA;
+};
+
+struct HydraulicFitSetup {
+    std::optional<HydraulicFitInputs> inputs;
+    std::string reason;  // Portuguese: the lesson's input that cannot be read
+};
+// The fit's inputs from the lesson as typed (the field, the inflow and the
+// management inputs, read as the computed event reads them: k, a, TIE and n
+// as typed are the start and the values held) and the readings.
+[[nodiscard]] HydraulicFitSetup hydraulicFitSetup(const EventLesson& lesson, const NumberFormat& format,
+                                                  const HydraulicFitReadings& readings);
+
+// The fitted k, a and TIE as the boxes take them (fit_boxes.hpp), and the
+// fitted n as the inflow input takes it (empty when n was not fitted).
+[[nodiscard]] std::vector<BoxText> boxTexts(const HydraulicFitResult& fit, const NumberFormat& format);
+[[nodiscard]] std::optional<std::string> manningText(const HydraulicFitResult& fit, HydraulicFitParameters fitted,
+                                                     const NumberFormat& format);
 
 }  // namespace tarvinel
