@@ -70,15 +70,9 @@ std::variant<HydraulicFitCommand, std::string> parseHydraulicFit(std::string_vie
             if (!volume || *volume < 0) return quoted(value) + " is not a volume in m3, in " + quoted(word);
             command.runoffVolume = volume;
         } else if (name == "fit") {
-            if (value == "k,a") {
-                command.fitted = HydraulicFitParameters::KA;
-            } else if (value == "k,a,TIE") {
-                command.fitted = HydraulicFitParameters::KATie;
-            } else if (value == "k,a,n") {
-                command.fitted = HydraulicFitParameters::KAManning;
-            } else {
-                return "'fit=' names k,a or k,a,TIE or k,a,n, not " + quoted(value);
-            }
+            const auto which = hydraulicFitParametersNamed(value);
+            if (!which) return "'fit=' names k,a or k,a,TIE or k,a,n, not " + quoted(value);
+            command.fitted = *which;
         } else {
             return "unknown input " + quoted(word) + ": " + std::string(kUsage);
         }

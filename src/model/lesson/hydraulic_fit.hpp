@@ -58,6 +58,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/number_format.hpp"
@@ -65,11 +66,9 @@
 #include "model/field/fit_boxes.hpp"
 #include "model/hydraulics/engine.hpp"
 #include "model/lesson/event_run.hpp"
+#include "model/lesson/hydraulic_fit_parameters.hpp"
 
 namespace tarvinel {
-
-// Which parameters the fit moves; the others stay as typed.
-enum class HydraulicFitParameters { KA, KATie, KAManning };
 
 struct ParameterBounds {
     double lo = 0;
