@@ -223,14 +223,16 @@ void HydraulicFitPage::startFit()
     setRunning(true);
     showResult(QStringLiteral("Ajustando…"));
     const HydraulicFitInputs inputs = *setup.inputs;
-    watcher_->setFuture(QtConcurrent::run([inputs, cancelled = cancelled_, simulations = simulations_] {
-        HydraulicFitOptions options;
-        options.progress = [cancelled, simulations](int count) {
-            simulations->store(count);
-            return !cancelled->load();
-        };
-        return fitHydraulic(inputs, options);
-    }));
+    watcher_->setFuture(
+        QtConcurrent::run([inputs, resolution = resolution_, cancelled = cancelled_, simulations = simulations_] {
+            HydraulicFitOptions options;
+            options.resolution = resolution;
+            options.progress = [cancelled, simulations](int count) {
+                simulations->store(count);
+                return !cancelled->load();
+            };
+            return fitHydraulic(inputs, options);
+        }));
 }
 
 void HydraulicFitPage::cancelFit()

@@ -47,6 +47,10 @@ public:
     // fitted n there, as typing would. Without it n is not written.
     void setInflowInput(std::function<QLineEdit*(ParameterId)> input) { inflowInput_ = std::move(input); }
 
+    // The engine's resolution in the fit's runs (the fit's own by default;
+    // tests take a coarser one).
+    void setResolution(const hydraulics::Resolution& resolution) { resolution_ = resolution; }
+
     // The readings changed: the last fit no longer stands (a fit under way
     // is cancelled).
     void refit() override;
@@ -77,6 +81,7 @@ private:
 
     const Session& session_;
     std::function<QLineEdit*(ParameterId)> inflowInput_;
+    hydraulics::Resolution resolution_ = fitResolution();
     QComboBox* parameters_ = nullptr;
     QLineEdit* runoff_ = nullptr;
     QPushButton* fit_ = nullptr;
