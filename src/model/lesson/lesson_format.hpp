@@ -111,8 +111,8 @@ struct LessonDocument {
 struct FieldSheets {
     std::vector<FieldReading> infiltration;
     std::vector<FieldReading> advance;
-    std::vector<FieldReading> hydraulicAdvance;
-    std::optional<double> runoffVolume;
+    std::vector<FieldReading> hydraulicAdvance = {};
+    std::optional<double> runoffVolume = {};
     HydraulicFitParameters hydraulicParameters = HydraulicFitParameters::KA;
     friend bool operator==(const FieldSheets&, const FieldSheets&) = default;
 };
