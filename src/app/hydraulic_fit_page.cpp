@@ -14,6 +14,7 @@
 #include "app/field_box_writer.hpp"
 #include "app/field_page_text.hpp"
 #include "app/fit_plot.hpp"
+#include "core/conversions.hpp"
 #include "core/number_format.hpp"
 #include "core/reading_table.hpp"
 #include "model/lesson/event_run.hpp"
@@ -27,7 +28,9 @@ using field_page::utf8;
 
 namespace {
 
-QString percent(double share) { return shown(100 * share) + " %"; }
+// Three significant digits: a root mean square of stopwatch readings.
+QString brief(double value) { return utf8(significantText(value, 3, numberFormat())); }
+QString percent(double share) { return brief(100 * share) + " %"; }
 
 QString welcome()
 {
@@ -98,7 +101,7 @@ HydraulicFitPage::HydraulicFitPage(const Session& session, FieldBoxWriter& write
     progressTimer_ = new QTimer(this);
     progressTimer_->setInterval(100);
     connect(progressTimer_, &QTimer::timeout, this, [this] {
-        if (simulations_) progress_->setFormat(QStringLiteral("%1 simulações").arg(simulations_->load()));
+        if (simulations_) showResult(QStringLiteral("Ajustando… %1 simulações").arg(simulations_->load()));
     });
 }
 
@@ -183,9 +186,8 @@ void HydraulicFitPage::setRunning(bool running)
     fit_->setEnabled(!running);
     cancel_->setEnabled(running);
     progress_->setRange(0, running ? 0 : 1);  // busy while it runs
-    progress_->setTextVisible(running);
+    progress_->setEnabled(running);
     if (running) {
-        progress_->setFormat(QStringLiteral("0 simulações"));
         progressTimer_->start();
     } else {
         progressTimer_->stop();
@@ -256,6 +258,7 @@ void HydraulicFitPage::finished()
     HydraulicFitResult fit = watcher_->result();
     QString problem;
     const auto read = readings(problem);
+    resultLabel()->setToolTip(QString());
     if (!fit.ok) {
         result_.reset();
         showResult(refusal(utf8(fit.reason)));
@@ -269,17 +272,22 @@ void HydraulicFitPage::finished()
                        "<b>Ajuste pela simulação</b> (inércia nula): k = %1 mm/min<sup>a</sup>, a = %2, "
                        "TIE = %3 mm/min, n = %4")
                        .arg(shown(f.k), shown(f.a), shown(f.TIE), shown(f.manning));
-    text += QStringLiteral("<br>RMSE do avanço: %1 min (%2 do tempo de chegada ao fim); %3 simulações, %4 iterações")
-                .arg(shown(f.rmse), percent(f.relativeRmse))
+    text += QStringLiteral(
+                "<br>RMSE do avanço: %1 min (%2 do tempo de chegada ao fim); %3 simulações, %4 "
+                "iterações; os resíduos estação por estação estão no gráfico e na dica deste texto")
+                .arg(brief(f.rmse), percent(f.relativeRmse))
                 .arg(f.simulations)
                 .arg(f.iterations);
-    if (f.simulatedRunoff) text += QStringLiteral("<br>Volume escoado simulado: %1 m³").arg(shown(*f.simulatedRunoff));
-    QString stations;
-    for (const FieldReading& r : f.residuals)
-        stations += (stations.isEmpty() ? "" : "; ") + shown(r.first) + " m: " + shown(r.second);
-    text += QStringLiteral("<br>Simulado − observado (min): ") + stations;
+    if (f.simulatedRunoff) {
+        text += QStringLiteral("<br>Volume escoado simulado: %1 m³").arg(brief(*f.simulatedRunoff));
+        if (const auto observed = runoffVolume()) text += QStringLiteral(" (observado %1 m³)").arg(shown(*observed));
+    }
     text += field_page::notes(f.warnings);
     showResult(text);
+    // Each station's residual, as the plot draws it, in numbers on hover.
+    QString stations = QStringLiteral("Simulado − observado (min):");
+    for (const FieldReading& r : f.residuals) stations += "\n" + shown(r.first) + " m: " + shown(r.second);
+    resultLabel()->setToolTip(stations);
     showPlot(read.value_or(std::vector<FieldReading>{}));
     apply_->setEnabled(true);
     apply_->setText(resultWhich_ == HydraulicFitParameters::KAManning ? QStringLiteral("APLICAR k, a, TIE E n")
