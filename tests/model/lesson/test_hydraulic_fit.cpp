@@ -171,6 +171,33 @@ TEST(HydraulicFit, FitsTheRunoffVolumeWithTheAdvance)
     EXPECT_NEAR(*fit.simulatedRunoff, event.volumes.runoff, 0.01 * event.volumes.runoff);
 }
 
+// The outflow at the tail, read every 10 min from its start, in place of
+// the volume: the same event comes back.
+TEST(HydraulicFit, FitsTheOutflowWithTheAdvance)
+{
+    const hydraulics::EventInputs truth = furrow();
+    const hydraulics::EventResult event = hydraulics::simulateEvent(truth);
+    ASSERT_TRUE(event.ok);
+    HydraulicFitInputs in;
+    in.event = truth;
+    in.advance = observedAdvance(truth);
+    for (const hydraulics::HydrographPoint& q : event.outflow) {
+        if (q.flow > 0 && std::fmod(q.time, 10) == 0) in.outflow.push_back({q.time, q.flow});
+    }
+    ASSERT_GE(in.outflow.size(), 10u);
+    in.fitted = HydraulicFitParameters::KATie;
+    in.event.k = 3;
+    in.event.a = 0.5;
+    in.event.TIE = 0.2;
+    const HydraulicFitResult fit = fitHydraulic(in, coarseOptions());
+    ASSERT_TRUE(fit.ok) << fit.reason;
+    EXPECT_NEAR(fit.k, truth.k, 0.01 * truth.k);
+    EXPECT_NEAR(fit.a, truth.a, 0.01 * truth.a);
+    EXPECT_NEAR(fit.TIE, truth.TIE, 0.01 * truth.TIE);
+    ASSERT_TRUE(fit.simulatedRunoff);
+    EXPECT_NEAR(*fit.simulatedRunoff, event.volumes.runoff, 0.01 * event.volumes.runoff);
+}
+
 // Three stations close to the head, where k, a and TIE trade for each
 // other freely: the fit says the readings do not pin them down.
 TEST(HydraulicFit, WarnsWhenTheReadingsDoNotPinAParameterDown)
