@@ -20,9 +20,9 @@ namespace {
 hydraulics::Resolution coarse()
 {
     hydraulics::Resolution r;
-    r.cells = 40;
+    r.cells = 30;
     r.maxTimeStep = 5;
-    r.stationSpacing = 7.5;
+    r.stationSpacing = 10;
     return r;
 }
 
