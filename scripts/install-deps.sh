@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-svg-dev libgl-dev libxkbcommon-dev
   qt6-translations-l10n nlohmann-json3-dev
   libgtest-dev googletest libbenchmark-dev
-  libboost-math-dev libtbb-dev
+  libboost-math-dev libtbb-dev libgsl-dev
   libclang-rt-14-dev
   fonts-wine fonts-dejavu-core
   locales
@@ -25,6 +25,9 @@ packages=(
 # libtbb-dev is oneTBB, whose parallel_for computes the operations map's
 # events on every core; the program needs its libtbb12 at run time
 # (dpkg-shlibdeps finds it for the package).
+# libgsl-dev holds GSL's nonlinear least squares (multifit_nlinear), with
+# which the infiltration is fitted to an observed advance; the program needs
+# its shared library (libgsl27) at run time.
 # libclang-rt-14-dev brings LLVM's FuzzedDataProvider.h, with which the
 # tests replay the fuzz corpora. nlohmann-json3-dev reads and writes the
 # lesson files.

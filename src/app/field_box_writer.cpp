@@ -5,10 +5,13 @@
 
 namespace tarvinel {
 
-void FieldBoxWriter::apply(const std::vector<BoxText>& texts)
+void FieldBoxWriter::apply(const std::vector<BoxText>& texts) { apply(texts, {}); }
+
+void FieldBoxWriter::apply(const std::vector<BoxText>& texts, std::function<void()> undoMore)
 {
     if (texts.empty()) return;
     undo_ = writeBoxTexts(form_, texts);
+    undoMore_ = std::move(undoMore);
     emit undoAvailable(true);
     emit applied();
     emit boxesWritten();
@@ -19,6 +22,11 @@ void FieldBoxWriter::undo()
     if (undo_.empty()) return;
     writeBoxTexts(form_, undo_);
     undo_.clear();
+    if (undoMore_) {
+        const std::function<void()> more = std::move(undoMore_);
+        undoMore_ = nullptr;
+        more();
+    }
     emit undoAvailable(false);
     emit boxesWritten();
 }

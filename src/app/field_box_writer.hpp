@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QObject>
+#include <functional>
 #include <vector>
 
 #include "model/field/fit_boxes.hpp"
@@ -25,6 +26,9 @@ public:
     [[nodiscard]] FormPort& form() noexcept { return form_; }
     // Writes the texts and keeps what they replaced; nothing when empty.
     void apply(const std::vector<BoxText>& texts);
+    // The same, with what else the APLICAR wrote outside the boxes (the
+    // inflow's n) and how DESFAZER puts it back.
+    void apply(const std::vector<BoxText>& texts, std::function<void()> undoMore);
     // Puts back what the last APLICAR replaced.
     void undo();
     // A page's DESFAZER, enabled while there is something to undo.
@@ -40,6 +44,7 @@ signals:
 private:
     FormPort& form_;
     std::vector<BoxText> undo_;  // the texts the last APLICAR replaced
+    std::function<void()> undoMore_;
 };
 
 }  // namespace tarvinel

@@ -10,6 +10,7 @@
 
 #include "app/advance_page.hpp"
 #include "app/field_box_writer.hpp"
+#include "app/hydraulic_fit_page.hpp"
 #include "app/infiltration_page.hpp"
 #include "app/secondary_window.hpp"
 #include "app/two_point_page.hpp"
@@ -25,8 +26,8 @@ FieldDataView::FieldDataView(const Session& session, FormPort& form, QWidget& wi
     button_->setObjectName("FieldDataButton");
     button_->setGeometry(kButtonPlace);
     button_->setToolTip(QStringLiteral(
-        "Ajusta k, a, TIE, p e r às leituras de campo (infiltrômetro, avanço, método dos dois pontos) e os escreve "
-        "nas caixas."));
+        "Ajusta k, a, TIE, p e r às leituras de campo (infiltrômetro, avanço, método dos dois pontos, simulação do "
+        "avanço) e os escreve nas caixas."));
     if (lastTabStop != nullptr) QWidget::setTabOrder(lastTabStop, button_);
     connect(button_, &QPushButton::clicked, this, &FieldDataView::open);
     chooser_ = [this](Sheet sheet) {
@@ -65,6 +66,11 @@ void FieldDataView::build()
     infiltration_ = new InfiltrationPage(*writer_);
     advance_ = new AdvancePage(*writer_);
     twoPoint_ = new TwoPointPage(session_, *writer_);
+    hydraulic_ = new HydraulicFitPage(session_, *writer_);
+    hydraulic_->setInflowInput(inflowInput_);
+    connect(hydraulic_, &FieldSheetPage::openRequested, this, [this] { openFile(Sheet::HydraulicAdvance); });
+    connect(hydraulic_, &FieldSheetPage::readingsChanged, this, [this] { lessonChanged(); });
+    connect(hydraulic_, &HydraulicFitPage::settingsChanged, this, [this] { lessonChanged(); });
     connect(infiltration_, &FieldSheetPage::openRequested, this, [this] { openFile(Sheet::Infiltration); });
     connect(advance_, &FieldSheetPage::openRequested, this, [this] { openFile(Sheet::Advance); });
     for (FieldSheetPage* page : {static_cast<FieldSheetPage*>(infiltration_), static_cast<FieldSheetPage*>(advance_)})
@@ -76,18 +82,21 @@ void FieldDataView::build()
     tabs->addTab(infiltration_, QStringLiteral("Infiltração"));
     tabs->addTab(advance_, QStringLiteral("Avanço"));
     tabs->addTab(twoPoint_, QStringLiteral("Dois pontos"));
+    tabs->addTab(hydraulic_, QStringLiteral("Avanço e vazão (simulação)"));
     auto* layout = new QVBoxLayout(dialog_);
     layout->addWidget(tabs);
     dialog_->resize(900, 560);
     infiltration_->refit();
     advance_->refit();
     twoPoint_->refit();
+    hydraulic_->refit();
 }
 
 FieldSheetPage& FieldDataView::page(Sheet sheet)
 {
     ensureBuilt();
     if (sheet == Sheet::Infiltration) return *infiltration_;
+    if (sheet == Sheet::HydraulicAdvance) return *hydraulic_;
     return *advance_;
 }
 
@@ -106,16 +115,22 @@ FieldSheets FieldDataView::sheets()
     QString problem;
     if (auto read = infiltration_->readings(problem)) sheets.infiltration = std::move(*read);
     if (auto read = advance_->readings(problem)) sheets.advance = std::move(*read);
+    if (auto read = hydraulic_->readings(problem)) sheets.hydraulicAdvance = std::move(*read);
+    sheets.runoffVolume = hydraulic_->runoffVolume();
+    sheets.hydraulicParameters = hydraulic_->parameters();
     return sheets;
 }
 
 void FieldDataView::setSheets(const FieldSheets& sheets)
 {
-    if (dialog_ == nullptr && sheets.infiltration.empty() && sheets.advance.empty()) return;
+    if (dialog_ == nullptr && sheets == FieldSheets{}) return;
     ensureBuilt();
     infiltration_->setDepthUnit(DepthUnit::Millimetre);  // the file's depths are in mm
     infiltration_->fill(sheets.infiltration);
     advance_->fill(sheets.advance);
+    hydraulic_->setRunoffVolume(sheets.runoffVolume);
+    hydraulic_->setParameters(sheets.hydraulicParameters);
+    hydraulic_->fill(sheets.hydraulicAdvance);
 }
 
 bool FieldDataView::paste(Sheet sheet, const QString& text) { return page(sheet).paste(text); }
@@ -150,6 +165,24 @@ void FieldDataView::applyTwoPoint()
 {
     ensureBuilt();
     twoPoint_->applyTwoPoint();
+}
+
+void FieldDataView::applyHydraulicFit()
+{
+    ensureBuilt();
+    hydraulic_->applyFit();
+}
+
+void FieldDataView::setInflowInput(std::function<QLineEdit*(ParameterId)> input)
+{
+    inflowInput_ = std::move(input);
+    if (hydraulic_ != nullptr) hydraulic_->setInflowInput(inflowInput_);
+}
+
+HydraulicFitPage& FieldDataView::hydraulicFitPage()
+{
+    ensureBuilt();
+    return *hydraulic_;
 }
 
 void FieldDataView::undo() { writer_->undo(); }

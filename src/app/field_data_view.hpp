@@ -12,6 +12,10 @@
 //   Dois pontos   the two-point method from the advance times to L/2 and L
 //                 and the inflow, the spacing, the flow area at the head
 //                 and TIE
+//   Avanço e vazão (simulação)
+//                 the advance observed (and the volume run off), fitted by
+//                 the zero-inertia engine run with the inflow window's
+//                 field and inflow: k and a, or with TIE or n
 //
 // The tables are edited cell by cell, pasted whole from a spreadsheet
 // (Ctrl+V or COLAR: tabs or ";", decimal comma or point, a header
@@ -35,8 +39,10 @@
 #include "model/lesson/lesson_file.hpp"
 #include "model/parameters/form_port.hpp"
 #include "export/window_places.hpp"
+#include "model/parameters/parameter_table.hpp"
 
 class QDialog;
+class QLineEdit;
 class QPushButton;
 class QWidget;
 
@@ -45,6 +51,7 @@ namespace tarvinel {
 class AdvancePage;
 class FieldBoxWriter;
 class FieldSheetPage;
+class HydraulicFitPage;
 class InfiltrationPage;
 class Session;
 class TwoPointPage;
@@ -56,7 +63,7 @@ public:
     // Below the export buttons, with a row left free between them.
     static constexpr QRect kButtonPlace = window_places::columnButton(window_places::ColumnButton::FieldData);
 
-    enum class Sheet { Infiltration, Advance };
+    enum class Sheet { Infiltration, Advance, HydraulicAdvance };
 
     // Builds the button as a child of `window`, its tab stop after
     // `lastTabStop`. The field window is built when first opened. The
@@ -84,18 +91,26 @@ public:
     // The same from a file.
     bool load(Sheet sheet, const QString& path);
 
-    // The readings of both tables, the depths in mm, for a lesson file; a
-    // sheet with a bad cell, or none typed, gives no readings.
+    // The readings of the tables, the depths in mm, and the settings of the
+    // fit by simulation, for a lesson file; a sheet with a bad cell, or none
+    // typed, gives no readings.
     [[nodiscard]] FieldSheets sheets();
-    // Fills both tables from a lesson, the depths in mm, in place of what
+    // Fills the tables from a lesson, the depths in mm, in place of what
     // they held; no readings leave them empty.
     void setSheets(const FieldSheets& sheets);
+
+    // The inflow window's input of `id`: the fit by simulation writes a
+    // fitted Manning's n there.
+    void setInflowInput(std::function<QLineEdit*(ParameterId)> input);
+    // The page of the fit by simulation.
+    [[nodiscard]] HydraulicFitPage& hydraulicFitPage();
 
     // The buttons' commands.
     void applyKostiakov();
     void applyKostiakovLewis();
     void applyAdvance();
     void applyTwoPoint();
+    void applyHydraulicFit();
     void undo();
 
 protected:
@@ -120,6 +135,8 @@ private:
     InfiltrationPage* infiltration_ = nullptr;
     AdvancePage* advance_ = nullptr;
     TwoPointPage* twoPoint_ = nullptr;
+    HydraulicFitPage* hydraulic_ = nullptr;
+    std::function<QLineEdit*(ParameterId)> inflowInput_;
     FileChooser chooser_;
 };
 

@@ -75,6 +75,7 @@ protected:
 
     [[nodiscard]] FitPlot& plot() const noexcept { return *plot_; }
     void showResult(const QString& richText);
+    [[nodiscard]] QLabel* resultLabel() const noexcept { return result_; }
     [[nodiscard]] FieldBoxWriter& writer() const noexcept { return writer_; }
 
 private:

@@ -230,6 +230,7 @@ void MainWindow::buildLayout()
     // The two-point page takes Q0 and w as typed in the inflow window, and A0
     // at Manning's normal depth of that inflow.
     fieldData_ = new FieldDataView(session_, *this, *this, findChild<QPushButton*>("InflowButton"));
+    fieldData_->setInflowInput([this](ParameterId id) { return &inflow_->input(id); });
     lessons_ = new LessonView(
         *this, findChild<QWidget*>(QStringLiteral("FieldDataButton")),
         [this](const LessonDocument& document) { return openLesson(document); }, [this] { return lessonSnapshot(); });

@@ -15,6 +15,7 @@
 
 #include "batch/event_command.hpp"
 #include "batch/operations_map_command.hpp"
+#include "batch/hydraulic_fit_command.hpp"
 #include "batch/json_writer.hpp"
 #include "core/conversions.hpp"
 #include "core/number_format.hpp"
@@ -104,6 +105,12 @@ void BatchRunner::execute(const ScriptCommand& command)
         void operator()(const SaveCommand& c) const { runner.save(c.path, c.format); }
         void operator()(const RecordCommand& c) const { runner.record(c.folder); }
         void operator()(const FitCommand& c) const { runner.fit(c); }
+        // The infiltration fitted to an observed advance (batch/hydraulic_fit_command.hpp).
+        void operator()(const HydraulicFitCommand& c) const
+        {
+            runHydraulicFit(c, runner.session_.session, runner.session_.form, runner.session_.state.IrrigationMode,
+                            runner.out_);
+        }
         void operator()(const SaveLessonCommand& c) const { runner.saveLesson(c.path); }
         void operator()(const OpenCommand& c) const { runner.open(c.path); }
     };

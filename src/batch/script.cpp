@@ -177,8 +177,8 @@ std::optional<double> scriptNumber(std::string_view text) { return readTableNumb
 LineResult parseFit(std::string_view rest, bool hasRest)
 {
     constexpr std::string_view kUsage =
-        "'fit' needs 'infiltration FILE', 'advance FILE' or 'two-point T_HALF T_END [Q0=N] [w=N] [A0=N] "
-        "[TIE=N|Qout=N]'";
+        "'fit' needs 'infiltration FILE', 'advance FILE', 'two-point T_HALF T_END [Q0=N] [w=N] [A0=N] "
+        "[TIE=N|Qout=N]' or 'hydraulic advance=FILE ...'";
     if (!hasRest) return fail(std::string(kUsage));
     const auto space = rest.find(' ');
     const std::string_view what = rest.substr(0, space);
@@ -205,6 +205,11 @@ LineResult parseFit(std::string_view rest, bool hasRest)
         if (args.empty()) return fail("'fit " + std::string(what) + "' needs the file of the readings");
         command.file = std::string(args);
         return {std::move(command), {}};
+    }
+    if (what == "hydraulic") {
+        auto parsed = parseHydraulicFit(args);
+        if (auto* error = std::get_if<std::string>(&parsed)) return fail(std::move(*error));
+        return {std::get<HydraulicFitCommand>(std::move(parsed)), {}};
     }
     if (what != "two-point") return fail("unknown fit " + quoted(what) + ": " + std::string(kUsage));
     command.kind = FitKind::TwoPoint;

@@ -37,6 +37,10 @@
 //                   0 when not given), or instead of TIE the steady outflow
 //                   Qout (L/s) whose difference from Q0 over w·L gives it;
 //                   numbers with a point or a comma
+//   fit hydraulic advance=FILE [runoff=VOLUME | outflow=FILE] [fit=k,a | k,a,TIE | k,a,n] [apply]
+//                   k and a (and TIE or n) for which the zero-inertia engine,
+//                   run with the lesson's inputs, advances as FILE (distance
+//                   m, time min) says (batch/hydraulic_fit_command.hpp)
 //   save FILE.tarvinel  the lesson the boxes hold into a lesson file
 //   open FILE       a lesson file, as the window's Abrir opens it: PARAR,
 //                   every parameter typed in, its mode, NOVA SIMULAÇÃO
@@ -62,6 +66,7 @@
 #include <vector>
 
 #include "batch/operations_map_command.hpp"
+#include "batch/hydraulic_fit_command.hpp"
 #include "core/export_format.hpp"
 #include "model/parameters/form_port.hpp"
 #include "model/parameters/parameter_table.hpp"
@@ -139,7 +144,7 @@ struct FitCommand {
 };
 using ScriptCommand = std::variant<SetCommand, ClickCommand, WaitCommand, ShowCommand, SaveCommand, RecordCommand,
                                    SetInputCommand, PredictAdvanceCommand, FitCommand, SaveLessonCommand, OpenCommand,
-                                   SimulateCommand, OperationsMapCommand>;
+                                   SimulateCommand, OperationsMapCommand, HydraulicFitCommand>;
 
 // What `save` writes, as a person reads it.
 inline constexpr std::string_view kSaveExtensions = ".png, .svg, .pdf, .csv or .tarvinel";

@@ -37,6 +37,10 @@ constexpr NumberFormat kFileFormat{U'.', U','};
 // A field sheet: a list of readings, each a list of two finite numbers.
 void checkSheet(std::string_view fileName, const Json& rows, const std::string& pointer);
 
+// The settings of the fit by simulation: the volume run off, a finite
+// number not below 0; the parameters fitted, by their names.
+void checkHydraulicSettings(std::string_view fileName, const Json& readings, const std::string& pointer);
+
 // JSON nested deeper than this is no lesson; the check also keeps the
 // recursive parts of the JSON library off a deep stack.
 constexpr int kMaxDepth = 64;
@@ -139,10 +143,11 @@ public:
             } else if (key == "fieldReadings") {
                 if (!value.is_object())
                     refuse(fileName_, "espera-se um objeto em " + placeOf(pointer) + ", e há " + typeName(value) + ".");
-                for (const char* sheet : {"infiltration", "advance"}) {
+                for (const char* sheet : {"infiltration", "advance", "hydraulicAdvance"}) {
                     const auto rows = value.find(sheet);
                     if (rows != value.end()) checkSheet(fileName_, *rows, pointer + "/" + sheet);
                 }
+                checkHydraulicSettings(fileName_, value, pointer);
                 document_.fieldReadings = value.dump();
             } else {
                 keep(pointer, value);
@@ -352,6 +357,23 @@ std::string lessonJson(const LessonDocument& document)
 
 namespace {
 
+void checkHydraulicSettings(std::string_view fileName, const Json& readings, const std::string& pointer)
+{
+    if (const auto volume = readings.find("runoffVolume"); volume != readings.end()) {
+        if (!volume->is_number() || !std::isfinite(volume->get<double>()) || volume->get<double>() < 0) {
+            refuse(fileName, "o volume escoado em '" + pointer +
+                                 "/runoffVolume' deve ser um número não negativo, e é " + volume->dump() + ".");
+        }
+    }
+    if (const auto which = readings.find("hydraulicParameters"); which != readings.end()) {
+        if (!which->is_string() || !hydraulicFitParametersNamed(which->get<std::string>())) {
+            refuse(fileName, "os parâmetros do ajuste em '" + pointer +
+                                 "/hydraulicParameters' devem ser \"k,a\", \"k,a,TIE\" ou \"k,a,n\", e são " +
+                                 which->dump() + ".");
+        }
+    }
+}
+
 void checkSheet(std::string_view fileName, const Json& rows, const std::string& pointer)
 {
     if (!rows.is_array()) refuse(fileName, "espera-se uma lista de leituras em '" + pointer + "'.");
@@ -384,6 +406,12 @@ FieldSheets fieldSheetsOf(const LessonDocument& document)
     const Json object = Json::parse(*document.fieldReadings);
     sheets.infiltration = sheetOf(object, "infiltration");
     sheets.advance = sheetOf(object, "advance");
+    sheets.hydraulicAdvance = sheetOf(object, "hydraulicAdvance");
+    if (const auto volume = object.find("runoffVolume"); volume != object.end())
+        sheets.runoffVolume = volume->get<double>();
+    if (const auto which = object.find("hydraulicParameters"); which != object.end())
+        sheets.hydraulicParameters =
+            hydraulicFitParametersNamed(which->get<std::string>()).value_or(sheets.hydraulicParameters);
     return sheets;
 }
 
@@ -399,6 +427,13 @@ void setFieldSheets(LessonDocument& document, const FieldSheets& sheets)
     };
     put("infiltration", sheets.infiltration);
     put("advance", sheets.advance);
+    put("hydraulicAdvance", sheets.hydraulicAdvance);
+    object.erase("runoffVolume");
+    if (sheets.runoffVolume) object["runoffVolume"] = *sheets.runoffVolume;
+    // "k,a", the default, is not written.
+    object.erase("hydraulicParameters");
+    if (sheets.hydraulicParameters != HydraulicFitParameters::KA)
+        object["hydraulicParameters"] = std::string(nameOf(sheets.hydraulicParameters));
     if (object.empty()) {
         document.fieldReadings.reset();
     } else {

@@ -41,6 +41,7 @@
 #include <vector>
 
 #include "model/field/field_fits.hpp"
+#include "model/lesson/hydraulic_fit_parameters.hpp"
 #include "model/lesson/management.hpp"
 #include "model/parameters/parameter_table.hpp"
 #include "model/parameters/sim_state.hpp"
@@ -100,12 +101,19 @@ struct LessonDocument {
 };
 
 // The field readings a lesson carries (its "fieldReadings" object): the
-// infiltrometer's sheet, [[t min, Z mm], ...], under "infiltration", and the
-// advance's, [[x m, t min], ...], under "advance". Both are checked as the
-// file is read: a reading is two finite numbers.
+// infiltrometer's sheet, [[t min, Z mm], ...], under "infiltration", the
+// advance's, [[x m, t min], ...], under "advance", and what the page of the
+// fit by simulation holds: its advance under "hydraulicAdvance", the volume
+// run off (m3) under "runoffVolume" and the parameters fitted under
+// "hydraulicParameters" ("k,a", "k,a,TIE" or "k,a,n"). All are checked as
+// the file is read: a reading is two finite numbers, the volume a finite
+// number not below 0. A file without them has none (and "k,a").
 struct FieldSheets {
     std::vector<FieldReading> infiltration;
     std::vector<FieldReading> advance;
+    std::vector<FieldReading> hydraulicAdvance = {};
+    std::optional<double> runoffVolume = {};
+    HydraulicFitParameters hydraulicParameters = HydraulicFitParameters::KA;
     friend bool operator==(const FieldSheets&, const FieldSheets&) = default;
 };
 [[nodiscard]] FieldSheets fieldSheetsOf(const LessonDocument& document);

@@ -187,6 +187,13 @@ TEST_F(LessonFile, RefusesWithAMessageThatNamesTheFileAndThePlace)
              prefix + "a leitura em '/fieldReadings/advance/1' não é um par de números: [30,\"1,3\"]."},
         Case{"a sheet that is not a list", start + good + R"(,"fieldReadings":{"infiltration":{}}})",
              prefix + "espera-se uma lista de leituras em '/fieldReadings/infiltration'."},
+        Case{"a runoff volume below zero", start + good + R"(,"fieldReadings":{"runoffVolume":-1}})",
+             prefix + "o volume escoado em '/fieldReadings/runoffVolume' deve ser um número não negativo, e é -1."},
+        Case{"parameters of the fit unknown", start + good + R"(,"fieldReadings":{"hydraulicParameters":"k,n"}})",
+             prefix + "os parâmetros do ajuste em '/fieldReadings/hydraulicParameters' devem ser \"k,a\", "
+                      "\"k,a,TIE\" ou \"k,a,n\", e são \"k,n\"."},
+        Case{"a hydraulic advance that is not a list", start + good + R"(,"fieldReadings":{"hydraulicAdvance":3}})",
+             prefix + "espera-se uma lista de leituras em '/fieldReadings/hydraulicAdvance'."},
         Case{"too deep", std::string(100, '[') + std::string(100, ']'),
              prefix + "o JSON está aninhado fundo demais para uma aula."},
     };
@@ -316,6 +323,21 @@ TEST_F(LessonFile, TheFieldSheetsRoundTrip)
     const LessonDocument read = parseLesson(lessonJson(document), "x.tarvinel");
     EXPECT_EQ(fieldSheetsOf(read), sheets);
     EXPECT_NE(read.fieldReadings->find("leituras de 12/03"), std::string::npos);
+
+    // The page of the fit by simulation: its advance, the volume run off and
+    // the parameters chosen; a file of before them has none of them.
+    FieldSheets hydraulic = sheets;
+    hydraulic.hydraulicAdvance = {{0, 0}, {150, 22.5}, {300, 63.25}};
+    hydraulic.runoffVolume = 0.125;
+    hydraulic.hydraulicParameters = HydraulicFitParameters::KAManning;
+    setFieldSheets(document, hydraulic);
+    EXPECT_NE(document.fieldReadings->find(R"("hydraulicParameters":"k,a,n")"), std::string::npos);
+    EXPECT_NE(document.fieldReadings->find(R"("runoffVolume":0.125)"), std::string::npos);
+    EXPECT_EQ(fieldSheetsOf(parseLesson(lessonJson(document), "x.tarvinel")), hydraulic);
+    const FieldSheets before = fieldSheetsOf(read);
+    EXPECT_TRUE(before.hydraulicAdvance.empty());
+    EXPECT_FALSE(before.runoffVolume);
+    EXPECT_EQ(before.hydraulicParameters, HydraulicFitParameters::KA);
 
     LessonDocument none;
     setFieldSheets(none, FieldSheets{});
