@@ -588,6 +588,7 @@ LessonDocument MainWindow::lessonSnapshot() const
             // changed since) leave it out of the file.
         }
     }
+    document.keptRuns = core_.shelf.runs();
     setFieldSheets(document, fieldData_->sheets());
     return document;
 }

@@ -126,6 +126,7 @@ bool BatchRunner::saveLesson(const std::string& path)
         document.lesson = lessonOfBoxes(session_.form, session_.session.inflow(), session_.session.management(),
                                         session_.state.IrrigationMode);
         document.kept.reset();
+        document.keptRuns = session_.session.shelf().runs();
         if (const KeptRun* kept = session_.evaluation.kept()) {
             try {
                 document.kept = lessonOfTexts(kept->parameterTexts, kept->mode);
