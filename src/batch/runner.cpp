@@ -15,6 +15,7 @@
 
 #include "batch/event_command.hpp"
 #include "batch/json_writer.hpp"
+#include "batch/kept_command.hpp"
 #include "core/conversions.hpp"
 #include "core/number_format.hpp"
 #include "core/reading_table.hpp"
@@ -72,7 +73,7 @@ void BatchRunner::execute(const ScriptCommand& command)
         {
             runner.out_ << withEvent(runner.animation_,
                                      showLine(runner.state(), runner.chart(), runner.form(), runner.evaluation(),
-                                              runner.session().predictedAdvance()))
+                                              runner.session().predictedAdvance(), &runner.session().shelf()))
                         << '\n';
         }
         // The inflow inputs are read by the balance at once, never by the
@@ -89,7 +90,15 @@ void BatchRunner::execute(const ScriptCommand& command)
         {
             const EventLesson lesson =
                 eventLessonOf(runner.session_.session, runner.session_.form, runner.session_.state.IrrigationMode);
-            runner.out_ << eventLine(runEvent(lesson, numberFormat())) << '\n';
+            const EventRun run = runEvent(lesson, numberFormat());
+            runner.session_.session.noteEvent(run);
+            runner.out_ << eventLine(run) << '\n';
+        }
+        // The runs kept side by side (batch/kept_command.hpp).
+        void operator()(const KeepCommand& c) const { keepCommand(runner.session_.session, runner.out_, c.name); }
+        void operator()(const ForgetCommand& c) const
+        {
+            forgetCommand(runner.session_.session, runner.out_, c.name);
         }
         void operator()(const PredictAdvanceCommand&) const { runner.predictAdvance(); }
         void operator()(const SaveCommand& c) const { runner.save(c.path, c.format); }
@@ -148,6 +157,7 @@ void BatchRunner::click(ClickTarget target)
     // With engine zero-inertia the buttons drive the computed event.
     if (target == ClickTarget::Iniciar && EventAnimation::wanted(session_.session.management())) {
         animation_.start(eventLessonOf(session_.session, session_.form, session_.state.IrrigationMode), numberFormat());
+        if (const EventRun* run = animation_.run()) session_.session.noteEvent(*run);
         return;
     }
     if (target == ClickTarget::Parar) animation_.stop();

@@ -271,8 +271,14 @@ LineResult parseLine(std::string_view line)
         if (hasRest) return fail("'simulate' takes nothing after it, found " + quoted(rest, " "));
         return {SimulateCommand{}, {}};
     }
+    if (word == "keep" || word == "forget") {
+        if (rest.empty()) return fail(quoted(word) + " needs the name of the kept run");
+        if (word == "keep") return {KeepCommand{std::string(rest)}, {}};
+        return {ForgetCommand{std::string(rest)}, {}};
+    }
     return fail("unknown command " + quoted(word) +
-                ": the commands are set, click, wait, show, save, record, predict-advance, fit, open and simulate");
+                ": the commands are set, click, wait, show, save, record, predict-advance, fit, open, simulate, keep "
+                "and forget");
 }
 
 }  // namespace
