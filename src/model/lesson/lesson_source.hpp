@@ -7,10 +7,12 @@
 // changes anything of the simulation.
 #pragma once
 
+#include <span>
 #include <string>
 
 #include "model/run/chart.hpp"
 #include "model/judging/evaluation_tracker.hpp"
+#include "model/judging/kept_shelf.hpp"
 #include "core/export_format.hpp"
 #include "model/parameters/form_port.hpp"
 #include "model/parameters/sim_state.hpp"
@@ -30,6 +32,9 @@ struct LessonSource {
     // engine's event) rather than typed as p and r: the caption and the
     // report say which.
     bool computedAdvance = false;
+    // The runs kept side by side, drawn over the chart and the diagram and
+    // listed by the report.
+    std::span<const ShelvedRun> shelf{};
 };
 
 class LessonWriter {

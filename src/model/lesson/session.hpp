@@ -141,7 +141,8 @@ public:
                             core_.evaluation,
                             {},
                             {},
-                            core_.management.text(ParameterId::engine) == "zero-inertia"};
+                            core_.management.text(ParameterId::engine) == "zero-inertia",
+                            core_.shelf.runs()};
     }
     [[nodiscard]] Simulator& simulator() noexcept { return simulator_; }
     [[nodiscard]] const Simulator& simulator() const noexcept { return simulator_; }
