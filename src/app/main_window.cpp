@@ -28,6 +28,7 @@
 #include "numeric/errors.hpp"
 #include "model/run/chart.hpp"
 #include "view/qt/chart_widget.hpp"
+#include "view/qt/diagram_widget.hpp"
 #include "view/core/error_report.hpp"
 #include "app/evaluation_view.hpp"
 #include "app/export_view.hpp"
@@ -37,6 +38,7 @@
 #include "app/inflow_view.hpp"
 #include "app/management_view.hpp"
 #include "app/field_data_view.hpp"
+#include "app/kept_runs_view.hpp"
 #include "app/lesson_view.hpp"
 #include "model/lesson/failure_hint.hpp"
 #include "model/run/guard.hpp"
@@ -407,6 +409,9 @@ void MainWindow::buildLayout()
     lessons_ = new LessonView(
         *this, findChild<QWidget*>(QStringLiteral("FieldDataButton")),
         [this](const LessonDocument& document) { return openLesson(document); }, [this] { return lessonSnapshot(); });
+    keptRuns_ = new KeptRunsView(session_, *this, findChild<QWidget*>(QStringLiteral("LessonMenuButton")));
+    chart1_->setShelf(&core_.shelf);
+    evaluation_->diagram().setShelf(&core_.shelf);
     events_ = new EventView(
         session_, *this, core_.chart,
         [this](const std::string& reason) {
@@ -451,6 +456,11 @@ void MainWindow::wireEvents()
     connect(&inflow_->management(), &ManagementView::edited, this, [this] { lessons_->markModified(); });
     connect(&eventResults_->writer(), &FieldBoxWriter::boxesWritten, this, [this] { lessons_->markModified(); });
     fieldData_->setChangeListener([this] { lessons_->markModified(); });
+    connect(keptRuns_, &KeptRunsView::shelfChanged, this, [this] {
+        lessons_->markModified();
+        chart1_->update();
+        evaluation_->diagram().update();
+    });
     connect(events_, &EventView::computed, this, [this] { eventResults_->show(events_->animation().run()); });
     connect(events_, &EventView::frameShown, this, [this] { evaluation_->showEvent(events_->animation()); });
     // With the advance computed from the inflow, INICIAR computes and
@@ -567,6 +577,10 @@ bool MainWindow::openLesson(const LessonDocument& document)
         fieldData_->setSheets(fieldSheetsOf(document));
         evaluation_->show();
     });
+    // The runs the lesson keeps side by side, in the table and the pictures.
+    keptRuns_->refresh();
+    chart1_->update();
+    evaluation_->diagram().update();
     // The inflow window shows what the session now holds, even when a
     // handler failed part of the way.
     inflow_->lessonOpened();

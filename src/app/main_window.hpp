@@ -50,6 +50,7 @@ class ScaledStyle;
 class InflowView;
 class FieldDataView;
 class LessonView;
+class KeptRunsView;
 
 class MainWindow final : public QWidget, public FormPort {
     Q_OBJECT
@@ -102,6 +103,7 @@ public:
     void scaleDown() { setScaleStep(stepBelow(shown_.scale)); }
     void scaleReset() { setScaleStep(kUnscaledStep); }
     [[nodiscard]] FieldDataView& fieldDataView() noexcept { return *fieldData_; }
+    [[nodiscard]] KeptRunsView& keptRunsView() noexcept { return *keptRuns_; }
 
     [[nodiscard]] LessonView& lessonView() noexcept { return *lessons_; }
 
@@ -203,6 +205,7 @@ private:
     FieldDataView* fieldData_ = nullptr;
     // Lesson files: the menu AULA, the title, the unsaved changes.
     LessonView* lessons_ = nullptr;
+    KeptRunsView* keptRuns_ = nullptr;  // the runs kept side by side
     // The event computed from the inflow and animated by the timer.
     EventView* events_ = nullptr;
     // What it gives, in the inflow window.
