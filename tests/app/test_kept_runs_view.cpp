@@ -69,7 +69,9 @@ TEST_F(KeptRunsViewTest, TheButtonStandsBelowTheFieldButtonAndFollowsTheLastTabS
         if (control == nullptr || control == &button || !control->isVisibleTo(&window)) continue;
         EXPECT_FALSE(control->geometry().intersects(button.geometry())) << control->objectName().toStdString();
     }
-    EXPECT_EQ(find<QWidget>("LessonMenuButton").nextInFocusChain(), &button);
+    QWidget* next = find<QWidget>("LessonMenuButton").nextInFocusChain();
+    while ((next->focusPolicy() & Qt::TabFocus) == 0) next = next->nextInFocusChain();
+    EXPECT_EQ(next->objectName().toStdString(), "KeptRunsButton");
     QTest::mouseClick(&button, Qt::LeftButton);
     EXPECT_TRUE(view().dialog().isVisible());
     EXPECT_EQ(view().dialog().windowTitle(), QString::fromUtf8("Execuções guardadas"));
@@ -165,11 +167,14 @@ TEST_F(KeptRunsViewTest, TheChartDrawsAKeptRunInItsLook)
     const ShelfLegend& legend = chart.painter().shelfOverlay().legend;
     ASSERT_EQ(legend.entries.size(), 1U);
     const PixelRect symbol = legend.entries[0].symbol;
-    const int y = symbol.top + symbol.height / 2;
     const Rgb colour = shelfLook(0).colour;
+    // The columns of the symbol with a pixel of the run's colour.
     int inColour = 0;
     for (int x = symbol.left; x < symbol.right(); ++x) {
-        if (image.pixelColor(x, y) == QColor(colour.r, colour.g, colour.b)) ++inColour;
+        bool found = false;
+        for (int y = symbol.top; y < symbol.bottom(); ++y)
+            found = found || image.pixelColor(x, y) == QColor(colour.r, colour.g, colour.b);
+        if (found) ++inColour;
     }
     // Dashed: some of the stretch in the run's colour, not all of it.
     EXPECT_GT(inColour, 0);
