@@ -16,8 +16,12 @@ ShelfTable shelfTable(std::span<const ShelvedRun> runs, const NumberFormat& form
     // The balance's labels, as for a run that has ended: a kept run has.
     WaterBalance ended;
     ended.final = true;
+    // The balance's line of the requirement efficiency is the figure's own
+    // value: it is shown once, among the figures. (The balance's deep
+    // percolation, in m3, is another number than the figure's, in mm.)
+    const auto isFigure = [](const std::string& label) { return label == figureLabel(Figure::RequirementEfficiency); };
     for (const BalanceRow& row : balanceRows(BalanceColumn{ended, {}}, std::nullopt, format))
-        table.rows.push_back(row.label);
+        if (!isFigure(row.label)) table.rows.push_back(row.label);
     table.cells.assign(table.rows.size(), std::vector<std::string>(runs.size()));
     for (std::size_t c = 0; c < runs.size(); ++c) {
         const ShelvedRun& run = runs[c];
@@ -31,7 +35,7 @@ ShelfTable shelfTable(std::span<const ShelvedRun> runs, const NumberFormat& form
             balanceRows(BalanceColumn{run.balance ? run.balance : std::optional(WaterBalance{}), run.figures},
                         std::nullopt, format);
         for (const BalanceRow& row : balance) {
-            if (r < table.rows.size()) table.cells[r++][c] = row.current;
+            if (!isFigure(row.label) && r < table.rows.size()) table.cells[r++][c] = row.current;
         }
     }
     return table;

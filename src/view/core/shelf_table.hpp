@@ -2,7 +2,8 @@
 // The runs kept side by side as the window's table and the report read
 // them: a column a run, headed by its name; a row for how it was computed,
 // its mode, every figure of the evaluation (the panel's labels and texts)
-// and every line of the water balance (the balance window's), an em dash
+// and every line of the water balance (the balance window's) but the one
+// that repeats a figure, an em dash
 // where a value cannot be formed.
 #pragma once
 

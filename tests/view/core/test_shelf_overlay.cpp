@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "view/core/shelf_overlay.hpp"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "core/evaluation_text.hpp"
@@ -86,9 +87,12 @@ TEST(ShelfTable, AColumnARunAndADashWhereThereIsNoValue)
     runs[0].figures.meanDepth = 27.25;
     const ShelfTable table = shelfTable(runs, NumberFormat{U',', U'.'});
     EXPECT_EQ(table.columns, (std::vector<std::string>{"a", "bb"}));
-    // How it was computed, the mode, ten figures and eight lines of balance.
-    ASSERT_EQ(table.rows.size(), 20U);
-    ASSERT_EQ(table.cells.size(), 20U);
+    // How it was computed, the mode, ten figures and the seven lines of
+    // the balance that are not figures too.
+    ASSERT_EQ(table.rows.size(), 19U);
+    ASSERT_EQ(table.cells.size(), 19U);
+    EXPECT_EQ(std::count(table.rows.begin(), table.rows.end(), std::string(figureLabel(Figure::RequirementEfficiency))),
+              1);
     EXPECT_EQ(table.cells[0][0], "Avanço digitado (p, r)");
     EXPECT_EQ(table.cells[0][1], "Avanço pela vazão");
     EXPECT_EQ(table.cells[1][1], "Sulco");
