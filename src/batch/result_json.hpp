@@ -71,8 +71,7 @@ inline constexpr std::string_view kLessonFileErrorKind = "ELessonFile";
 // "kept" (batch/kept_command.hpp).
 [[nodiscard]] std::string showLine(const SimState& state, const Chart& chart, const HeadlessForm& form,
                                    const EvaluationTracker& evaluation,
-                                   const std::optional<AdvancePrediction>& prediction,
-                                   const KeptShelf* kept = nullptr);
+                                   const std::optional<AdvancePrediction>& prediction, const KeptShelf* kept = nullptr);
 // The same without the evaluation.
 [[nodiscard]] std::string showLine(const SimState& state, const Chart& chart, const HeadlessForm& form);
 

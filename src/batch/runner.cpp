@@ -96,10 +96,7 @@ void BatchRunner::execute(const ScriptCommand& command)
         }
         // The runs kept side by side (batch/kept_command.hpp).
         void operator()(const KeepCommand& c) const { keepCommand(runner.session_.session, runner.out_, c.name); }
-        void operator()(const ForgetCommand& c) const
-        {
-            forgetCommand(runner.session_.session, runner.out_, c.name);
-        }
+        void operator()(const ForgetCommand& c) const { forgetCommand(runner.session_.session, runner.out_, c.name); }
         void operator()(const PredictAdvanceCommand&) const { runner.predictAdvance(); }
         void operator()(const SaveCommand& c) const { runner.save(c.path, c.format); }
         void operator()(const RecordCommand& c) const { runner.record(c.folder); }

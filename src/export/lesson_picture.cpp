@@ -29,8 +29,7 @@ void LessonPicture::paintChart(QPainter& painter, const LessonSource& source)
 void LessonPicture::paintDiagram(QPainter& painter, const LessonSource& source)
 {
     // On the columns of the chart as just painted, as in the window.
-    diagram_.paint(painter, source.evaluation.diagram(), chart_.layout().frame(), places_.diagram.size(),
-                   source.shelf);
+    diagram_.paint(painter, source.evaluation.diagram(), chart_.layout().frame(), places_.diagram.size(), source.shelf);
 }
 
 void LessonPicture::paintPanel(QPainter& painter, const LessonSource& source)

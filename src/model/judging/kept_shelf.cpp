@@ -5,10 +5,7 @@
 
 namespace tarvinel {
 
-std::string_view shelvedKindKey(ShelvedKind kind) noexcept
-{
-    return kind == ShelvedKind::Event ? "event" : "typed";
-}
+std::string_view shelvedKindKey(ShelvedKind kind) noexcept { return kind == ShelvedKind::Event ? "event" : "typed"; }
 
 std::string_view shelvedKindLabel(ShelvedKind kind) noexcept
 {
@@ -45,8 +42,8 @@ std::string KeptShelf::freeName(std::string_view base) const
 std::string KeptShelf::add(ShelvedRun run)
 {
     if (full()) {
-        return "Já há " + std::to_string(kCapacity) +
-               " execuções guardadas; remova uma para guardar \"" + run.name + "\".";
+        return "Já há " + std::to_string(kCapacity) + " execuções guardadas; remova uma para guardar \"" + run.name +
+               "\".";
     }
     if (std::string problem = shelvedNameProblem(run.name); !problem.empty()) return problem;
     if (find(run.name) != nullptr) return "Já há uma execução guardada com o nome \"" + run.name + "\".";

@@ -279,8 +279,8 @@ private:
     {
         if (!entry.is_object())
             refuse(fileName_, "espera-se um objeto em " + placeOf(at) + ", e há " + typeName(entry) + ".");
-        static constexpr std::array<std::string_view, 8> kKeys{"name",      "kind",      "mode",    "infiltrated",
-                                                               "advance",   "recession", "figures", "balance"};
+        static constexpr std::array<std::string_view, 8> kKeys{"name",    "kind",      "mode",    "infiltrated",
+                                                               "advance", "recession", "figures", "balance"};
         for (const auto& [key, member] : entry.items()) {
             if (std::find(kKeys.begin(), kKeys.end(), key) == kKeys.end())
                 refuse(fileName_, "a execução guardada em " + placeOf(at) + " tem a chave desconhecida " +
@@ -300,8 +300,8 @@ private:
         } else if (kind == shelvedKindKey(ShelvedKind::Event)) {
             run.kind = ShelvedKind::Event;
         } else {
-            refuse(fileName_, "o tipo em " + placeOf(at + "/kind") + " deve ser \"typed\" ou \"event\", e há \"" +
-                                  kind + "\".");
+            refuse(fileName_,
+                   "o tipo em " + placeOf(at + "/kind") + " deve ser \"typed\" ou \"event\", e há \"" + kind + "\".");
         }
         const std::string mode = text(member("mode"), at + "/mode");
         if (mode != modeCaption(Irrigation::Furrow) && mode != modeCaption(Irrigation::Border))
@@ -333,8 +333,8 @@ private:
         if (value == object.end()) refuse(fileName_, "falta " + placeOf(place) + ".");
         if (value->is_null()) return std::nullopt;
         if (!value->is_number() || !std::isfinite(value->get<double>()))
-            refuse(fileName_, "o valor em " + placeOf(place) + " deve ser um número ou null, e há " + value->dump() +
-                                  ".");
+            refuse(fileName_,
+                   "o valor em " + placeOf(place) + " deve ser um número ou null, e há " + value->dump() + ".");
         return value->get<double>();
     }
 
@@ -386,8 +386,8 @@ private:
             refuse(fileName_, "espera-se um objeto ou null em " + placeOf(at) + ", e há " + typeName(object) + ".");
         onlyKeys(object,
                  {"final", "applied", "infiltrated", "stored", "deepPercolation", "notInfiltrated", "runoff",
-                  "applicationEfficiency", "deepPercolationRatio", "tailwaterRatio", "balancingInflow",
-                  "inconsistent", "reason"},
+                  "applicationEfficiency", "deepPercolationRatio", "tailwaterRatio", "balancingInflow", "inconsistent",
+                  "reason"},
                  at);
         WaterBalance b;
         b.final = flag(object, "final", at);
@@ -464,7 +464,8 @@ Json shelvedJson(const ShelvedRun& run)
     Json figures = Json::object();
     figures["stations"] = run.figures.stations;
     figures["final"] = run.figures.final;
-    for (const Figure figure : kFigures) figures[std::string(figureKey(figure))] = numberOrNull(run.figures.value(figure));
+    for (const Figure figure : kFigures)
+        figures[std::string(figureKey(figure))] = numberOrNull(run.figures.value(figure));
     object["figures"] = figures;
     if (!run.balance) {
         object["balance"] = nullptr;

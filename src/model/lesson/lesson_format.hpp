@@ -102,18 +102,19 @@ struct LessonDocument {
     std::string note;   // UTF-8, a few lines for the students
     LessonValues lesson;
     std::optional<LessonValues> kept;          // the run kept for comparison
-    std::vector<ShelvedRun> keptRuns;          // the runs kept side by side
     std::optional<std::string> fieldReadings;  // a JSON object, compact, as read
     std::vector<KeptMember> unknown;           // written back as they were read
     // What the reader reports without refusing (the unknown keys), in
     // Portuguese; not written.
     std::vector<std::string> notices;
+    // The runs kept side by side ("keptRuns"); last, with its initializer,
+    // so that a document built member by member may leave it out.
+    std::vector<ShelvedRun> keptRuns{};
 
     friend bool operator==(const LessonDocument& a, const LessonDocument& b)
     {
         return a.title == b.title && a.note == b.note && a.lesson == b.lesson && a.kept == b.kept &&
-               a.keptRuns == b.keptRuns &&
-               a.fieldReadings == b.fieldReadings && a.unknown == b.unknown;
+               a.keptRuns == b.keptRuns && a.fieldReadings == b.fieldReadings && a.unknown == b.unknown;
     }
 };
 

@@ -10,8 +10,7 @@ namespace tarvinel {
 
 std::string defaultTypedName(const KeptRun& run)
 {
-    return "p " + run.parameterText(kBoxP) + ", r " + run.parameterText(kBoxR) + ", IRN " +
-           run.parameterText(kBoxIRN);
+    return "p " + run.parameterText(kBoxP) + ", r " + run.parameterText(kBoxR) + ", IRN " + run.parameterText(kBoxIRN);
 }
 
 std::string defaultEventName(const EventRun& run, const NumberFormat& format)

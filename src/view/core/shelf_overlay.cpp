@@ -90,7 +90,7 @@ void layoutShelfOnChart(std::span<const ShelvedRun> runs, const ChartFrame& fram
                         ShelfChartOverlay& out)
 {
     out.profiles.resize(runs.size());
-    std::vector<ChartPoint> points;
+    std::vector<ChartPoint>& points = out.scratch;
     for (std::size_t i = 0; i < runs.size(); ++i) {
         asChartPoints(runs[i].infiltrated, true, points);
         reduce(points, frame.x, frame.y, frame.clip, out.profiles[i]);
@@ -98,12 +98,12 @@ void layoutShelfOnChart(std::span<const ShelvedRun> runs, const ChartFrame& fram
     layoutShelfLegend(runs, frame.plot, metrics, out.legend);
 }
 
-void layoutShelfOnDiagram(std::span<const ShelvedRun> runs, const DiagramGeometry& diagram,
-                          const TextMetrics& metrics, ShelfDiagramOverlay& out)
+void layoutShelfOnDiagram(std::span<const ShelvedRun> runs, const DiagramGeometry& diagram, const TextMetrics& metrics,
+                          ShelfDiagramOverlay& out)
 {
     out.advances.resize(runs.size());
     out.recessions.resize(runs.size());
-    std::vector<ChartPoint> points;
+    std::vector<ChartPoint>& points = out.scratch;
     for (std::size_t i = 0; i < runs.size(); ++i) {
         asChartPoints(runs[i].advance, false, points);
         reduce(points, diagram.x, diagram.t, diagram.clip, out.advances[i]);

@@ -36,10 +36,10 @@ struct ShelfLook {
     std::size_t count = 0;
 };
 inline constexpr std::array<ShelfLook, KeptShelf::kCapacity> kShelfLooks{{
-    {Rgb{0, 0, 0}, {6, 3}, 2},                     // black, dashes
-    {Rgb{150, 0, 150}, {8, 3, 2, 3}, 4},           // purple, dash dot
-    {Rgb{0, 115, 115}, {2, 2}, 2},                 // teal, dots
-    {Rgb{150, 75, 0}, {12, 3, 2, 3, 2, 3}, 6},     // brown, dash dot dot
+    {Rgb{0, 0, 0}, {6, 3}, 2},                  // black, dashes
+    {Rgb{150, 0, 150}, {8, 3, 2, 3}, 4},        // purple, dash dot
+    {Rgb{0, 115, 115}, {2, 2}, 2},              // teal, dots
+    {Rgb{150, 75, 0}, {12, 3, 2, 3, 2, 3}, 6},  // brown, dash dot dot
 }};
 [[nodiscard]] constexpr const ShelfLook& shelfLook(std::size_t index) noexcept
 {
@@ -78,6 +78,7 @@ void layoutShelfLegendRow(std::span<const ShelvedRun> runs, int left, int top, i
 struct ShelfChartOverlay {
     std::vector<std::vector<PixelPoint>> profiles;  // by place on the shelf
     ShelfLegend legend;
+    std::vector<ChartPoint> scratch;  // a run's points as the reduction reads them, reused
 };
 void layoutShelfOnChart(std::span<const ShelvedRun> runs, const ChartFrame& frame, const TextMetrics& metrics,
                         ShelfChartOverlay& out);
@@ -89,8 +90,9 @@ struct ShelfDiagramOverlay {
     std::vector<std::vector<PixelPoint>> advances;  // by place on the shelf
     std::vector<std::vector<PixelPoint>> recessions;
     ShelfLegend legend;
+    std::vector<ChartPoint> scratch;  // a front's points as the reduction reads them, reused
 };
-void layoutShelfOnDiagram(std::span<const ShelvedRun> runs, const DiagramGeometry& diagram,
-                          const TextMetrics& metrics, ShelfDiagramOverlay& out);
+void layoutShelfOnDiagram(std::span<const ShelvedRun> runs, const DiagramGeometry& diagram, const TextMetrics& metrics,
+                          ShelfDiagramOverlay& out);
 
 }  // namespace tarvinel

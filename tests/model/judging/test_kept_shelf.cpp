@@ -45,9 +45,9 @@ TEST(KeptShelf, NamesAreUniqueAndUsable)
         const char* problem;
     };
     const std::string tooLong(kShelvedNameMaxBytes + 1, 'x');
-    for (const Case& c : {Case{"p 29, r 0,87", "Já há uma execução guardada com o nome"}, Case{"", "Dê um nome"},
-                          Case{"   ", "Dê um nome"}, Case{"a\nb", "quebras de linha"},
-                          Case{tooLong.c_str(), "longo demais"}}) {
+    for (const Case& c :
+         {Case{"p 29, r 0,87", "Já há uma execução guardada com o nome"}, Case{"", "Dê um nome"},
+          Case{"   ", "Dê um nome"}, Case{"a\nb", "quebras de linha"}, Case{tooLong.c_str(), "longo demais"}}) {
         const std::string problem = shelf.add(named(c.name));
         EXPECT_NE(problem.find(c.problem), std::string::npos) << c.name << ": " << problem;
     }
