@@ -79,6 +79,9 @@ void EventView::take()
     if (!computing_) return;
     computing_ = false;
     EventRun run = watcher_->result();
+    // The event is the current run from now on: the one a run kept side by
+    // side would keep.
+    session_.noteEvent(run);
     const bool ok = run.ok;
     const std::string reason = run.reason;
     animation_.start(std::move(run));

@@ -28,6 +28,7 @@
 #include "numeric/errors.hpp"
 #include "model/run/chart.hpp"
 #include "view/qt/chart_widget.hpp"
+#include "view/qt/diagram_widget.hpp"
 #include "view/core/error_report.hpp"
 #include "app/evaluation_view.hpp"
 #include "app/export_view.hpp"
@@ -38,6 +39,7 @@
 #include "app/operations_map_window.hpp"
 #include "app/management_view.hpp"
 #include "app/field_data_view.hpp"
+#include "app/kept_runs_view.hpp"
 #include "app/lesson_view.hpp"
 #include "model/lesson/failure_hint.hpp"
 #include "model/run/guard.hpp"
@@ -234,6 +236,9 @@ void MainWindow::buildLayout()
     lessons_ = new LessonView(
         *this, findChild<QWidget*>(QStringLiteral("FieldDataButton")),
         [this](const LessonDocument& document) { return openLesson(document); }, [this] { return lessonSnapshot(); });
+    keptRuns_ = new KeptRunsView(session_, *this, findChild<QWidget*>(QStringLiteral("LessonMenuButton")));
+    chart1_->setShelf(&core_.shelf);
+    evaluation_->diagram().setShelf(&core_.shelf);
     events_ = new EventView(
         session_, *this, core_.chart,
         [this](const std::string& reason) {
@@ -290,6 +295,11 @@ void MainWindow::wireEvents()
     for (QRadioButton* mode : {radioButton1_, radioButton2_})
         connect(mode, &QRadioButton::toggled, operationsMap_, &OperationsMapWindow::lessonChanged);
     fieldData_->setChangeListener([this] { lessons_->markModified(); });
+    connect(keptRuns_, &KeptRunsView::shelfChanged, this, [this] {
+        lessons_->markModified();
+        chart1_->update();
+        evaluation_->diagram().update();
+    });
     connect(events_, &EventView::computed, this, [this] { eventResults_->show(events_->animation().run()); });
     connect(events_, &EventView::frameShown, this, [this] {
         chart1_->setComputedAdvance(true);
@@ -414,6 +424,10 @@ bool MainWindow::openLesson(const LessonDocument& document)
         fieldData_->setSheets(fieldSheetsOf(document));
         evaluation_->show();
     });
+    // The runs the lesson keeps side by side, in the table and the pictures.
+    keptRuns_->refresh();
+    chart1_->update();
+    evaluation_->diagram().update();
     // The inflow window shows what the session now holds, even when a
     // handler failed part of the way.
     inflow_->lessonOpened();
@@ -436,6 +450,7 @@ LessonDocument MainWindow::lessonSnapshot() const
             // changed since) leave it out of the file.
         }
     }
+    document.keptRuns = core_.shelf.runs();
     setFieldSheets(document, fieldData_->sheets());
     return document;
 }

@@ -50,6 +50,7 @@ class InflowView;
 class OperationsMapWindow;
 class FieldDataView;
 class LessonView;
+class KeptRunsView;
 
 class MainWindow final : public QWidget, public FormPort {
     Q_OBJECT
@@ -102,6 +103,7 @@ public:
     // The window's scale, which Ctrl++, Ctrl+- and Ctrl+0 step.
     [[nodiscard]] WindowScaler& scaler() noexcept { return *scaler_; }
     [[nodiscard]] FieldDataView& fieldDataView() noexcept { return *fieldData_; }
+    [[nodiscard]] KeptRunsView& keptRunsView() noexcept { return *keptRuns_; }
 
     [[nodiscard]] LessonView& lessonView() noexcept { return *lessons_; }
 
@@ -187,6 +189,7 @@ private:
     FieldDataView* fieldData_ = nullptr;
     // Lesson files: the menu AULA, the title, the unsaved changes.
     LessonView* lessons_ = nullptr;
+    KeptRunsView* keptRuns_ = nullptr;  // the runs kept side by side
     // The event computed from the inflow and animated by the timer.
     EventView* events_ = nullptr;
     // What it gives, in the inflow window.

@@ -2,6 +2,7 @@
 #include "batch/result_json.hpp"
 
 #include "batch/json_writer.hpp"
+#include "batch/kept_command.hpp"
 #include "core/evaluation_text.hpp"
 
 namespace tarvinel {
@@ -249,7 +250,8 @@ std::string repeatedLine(std::string_view kind, std::string_view message, std::u
 }
 
 std::string showLine(const SimState& state, const Chart& chart, const HeadlessForm& form,
-                     const EvaluationTracker& evaluation, const std::optional<AdvancePrediction>& prediction)
+                     const EvaluationTracker& evaluation, const std::optional<AdvancePrediction>& prediction,
+                     const KeptShelf* kept)
 {
     JsonWriter json;
     writeShown(json, state, chart, form);
@@ -262,6 +264,10 @@ std::string showLine(const SimState& state, const Chart& chart, const HeadlessFo
     writeBalance(json, evaluation.balance(), evaluation.staleReason(form));
     json.key("predictedAdvance");
     writePrediction(json, prediction);
+    if (kept != nullptr) {
+        json.key("kept");
+        writeKept(json, *kept);
+    }
     // The evaluation last: a reader may cut the line there.
     json.key("evaluation");
     writeEvaluation(json, evaluation.figures(), evaluation.judgedClock());

@@ -13,6 +13,7 @@
 #include "model/field/field_fits.hpp"
 #include "model/judging/evaluation.hpp"
 #include "model/judging/evaluation_tracker.hpp"
+#include "model/judging/kept_shelf.hpp"
 #include "model/judging/water_balance.hpp"
 #include "model/parameters/sim_state.hpp"
 #include "model/run/chart.hpp"
@@ -65,10 +66,12 @@ inline constexpr std::string_view kLessonFileErrorKind = "ELessonFile";
 // a "reason"), both null while no inflow is given; and last the evaluation:
 // "final", the "Clock" of the profile it judged (null before the run's
 // first tick), then every figure by its key, in the panel's order,
-// fractions as fractions and null where a figure is undefined.
+// fractions as fractions and null where a figure is undefined. With
+// `kept`, the runs kept side by side come just before the evaluation, as
+// "kept" (batch/kept_command.hpp).
 [[nodiscard]] std::string showLine(const SimState& state, const Chart& chart, const HeadlessForm& form,
                                    const EvaluationTracker& evaluation,
-                                   const std::optional<AdvancePrediction>& prediction);
+                                   const std::optional<AdvancePrediction>& prediction, const KeptShelf* kept = nullptr);
 // The same without the evaluation.
 [[nodiscard]] std::string showLine(const SimState& state, const Chart& chart, const HeadlessForm& form);
 

@@ -17,6 +17,7 @@
 #include "batch/operations_map_command.hpp"
 #include "batch/hydraulic_fit_command.hpp"
 #include "batch/json_writer.hpp"
+#include "batch/kept_command.hpp"
 #include "core/conversions.hpp"
 #include "core/number_format.hpp"
 #include "core/reading_table.hpp"
@@ -74,7 +75,7 @@ void BatchRunner::execute(const ScriptCommand& command)
         {
             runner.out_ << withEvent(runner.animation_,
                                      showLine(runner.state(), runner.chart(), runner.form(), runner.evaluation(),
-                                              runner.session().predictedAdvance()))
+                                              runner.session().predictedAdvance(), &runner.session().shelf()))
                         << '\n';
         }
         // The inflow inputs are read by the balance at once, never by the
@@ -91,7 +92,9 @@ void BatchRunner::execute(const ScriptCommand& command)
         {
             const EventLesson lesson =
                 eventLessonOf(runner.session_.session, runner.session_.form, runner.session_.state.IrrigationMode);
-            runner.out_ << eventLine(runEvent(lesson, numberFormat())) << '\n';
+            const EventRun run = runEvent(lesson, numberFormat());
+            runner.session_.session.noteEvent(run);
+            runner.out_ << eventLine(run) << '\n';
         }
         // The lesson's event over a grid of inflows and cut-offs
         // (batch/operations_map_command.hpp).
@@ -101,6 +104,9 @@ void BatchRunner::execute(const ScriptCommand& command)
                 runner.out_,
                 eventLessonOf(runner.session_.session, runner.session_.form, runner.session_.state.IrrigationMode), c);
         }
+        // The runs kept side by side (batch/kept_command.hpp).
+        void operator()(const KeepCommand& c) const { keepCommand(runner.session_.session, runner.out_, c.name); }
+        void operator()(const ForgetCommand& c) const { forgetCommand(runner.session_.session, runner.out_, c.name); }
         void operator()(const PredictAdvanceCommand&) const { runner.predictAdvance(); }
         void operator()(const SaveCommand& c) const { runner.save(c.path, c.format); }
         void operator()(const RecordCommand& c) const { runner.record(c.folder); }
@@ -142,6 +148,7 @@ bool BatchRunner::saveLesson(const std::string& path)
         document.lesson = lessonOfBoxes(session_.form, session_.session.inflow(), session_.session.management(),
                                         session_.state.IrrigationMode);
         document.kept.reset();
+        document.keptRuns = session_.session.shelf().runs();
         if (const KeptRun* kept = session_.evaluation.kept()) {
             try {
                 document.kept = lessonOfTexts(kept->parameterTexts, kept->mode);
@@ -168,6 +175,7 @@ void BatchRunner::click(ClickTarget target)
             showEventTimes(*run, session_.form);
             showEventClock(animation_, session_.form, session_.chart);
         }
+        if (const EventRun* run = animation_.run()) session_.session.noteEvent(*run);
         return;
     }
     if (target == ClickTarget::Parar) animation_.stop();

@@ -281,9 +281,14 @@ LineResult parseLine(std::string_view line)
         if (auto* problem = std::get_if<std::string>(&parsed)) return fail(std::move(*problem));
         return {std::get<OperationsMapCommand>(std::move(parsed)), {}};
     }
+    if (word == "keep" || word == "forget") {
+        if (rest.empty()) return fail(quoted(word) + " needs the name of the kept run");
+        if (word == "keep") return {KeepCommand{std::string(rest)}, {}};
+        return {ForgetCommand{std::string(rest)}, {}};
+    }
     return fail("unknown command " + quoted(word) +
-                ": the commands are set, click, wait, show, save, record, predict-advance, fit, open, simulate and "
-                "operations-map");
+                ": the commands are set, click, wait, show, save, record, predict-advance, fit, open, simulate, "
+                "operations-map, keep and forget");
 }
 
 }  // namespace

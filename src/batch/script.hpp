@@ -51,6 +51,10 @@
 //                   the lesson's event over a grid of inflows (L/s) by
 //                   cut-offs (min), as one JSON line
 //                   (batch/operations_map_command.hpp)
+//   keep NAME       keeps the current run (the last tick that ran through or
+//                   the last event computed, whichever came later) beside the
+//                   others under NAME, everything after "keep "
+//   forget NAME     forgets the kept run NAME (batch/kept_command.hpp)
 //
 // Blank lines (nothing but spaces and tabs) and lines that start with "#"
 // are skipped. Lines end in LF or CR LF; a byte-order mark before the first
@@ -125,6 +129,15 @@ struct OpenCommand {
 struct SimulateCommand {
     friend bool operator==(SimulateCommand, SimulateCommand) = default;
 };
+// `keep NAME` and `forget NAME`: the runs kept side by side.
+struct KeepCommand {
+    std::string name;
+    friend bool operator==(const KeepCommand&, const KeepCommand&) = default;
+};
+struct ForgetCommand {
+    std::string name;
+    friend bool operator==(const ForgetCommand&, const ForgetCommand&) = default;
+};
 struct RecordCommand {
     std::optional<std::string> folder;  // none: "record off"
     friend bool operator==(const RecordCommand&, const RecordCommand&) = default;
@@ -144,7 +157,8 @@ struct FitCommand {
 };
 using ScriptCommand = std::variant<SetCommand, ClickCommand, WaitCommand, ShowCommand, SaveCommand, RecordCommand,
                                    SetInputCommand, PredictAdvanceCommand, FitCommand, SaveLessonCommand, OpenCommand,
-                                   SimulateCommand, OperationsMapCommand, HydraulicFitCommand>;
+                                   SimulateCommand, OperationsMapCommand, HydraulicFitCommand, KeepCommand,
+                                   ForgetCommand>;
 
 // What `save` writes, as a person reads it.
 inline constexpr std::string_view kSaveExtensions = ".png, .svg, .pdf, .csv or .tarvinel";

@@ -31,14 +31,14 @@ void LessonPicture::paintChart(QPainter& painter, const LessonSource& source)
         kept != nullptr ? std::optional(chartReference(*kept)) : std::nullopt;
     chart_.setIrrigation(source.state.IrrigationMode);
     chart_.setComputedAdvance(source.computedAdvance);
-    chart_.paint(painter, source.chart, places_.chart.size(), reference ? &*reference : nullptr);
+    chart_.paint(painter, source.chart, places_.chart.size(), reference ? &*reference : nullptr, source.shelf);
 }
 
 void LessonPicture::paintDiagram(QPainter& painter, const LessonSource& source)
 {
     // On the columns of the chart as just painted, as in the window.
     const DiagramInput input = showsEvent(source) ? eventDiagram(*source.event) : source.evaluation.diagram();
-    diagram_.paint(painter, input, chart_.layout().frame(), places_.diagram.size());
+    diagram_.paint(painter, input, chart_.layout().frame(), places_.diagram.size(), source.shelf);
 }
 
 void LessonPicture::paintPanel(QPainter& painter, const LessonSource& source)

@@ -4,12 +4,15 @@
 #include <QDateTime>
 #include <QFont>
 #include <QPagedPaintDevice>
+#include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "core/number_format.hpp"
 #include "view/core/lesson_text.hpp"
+#include "view/core/shelf_table.hpp"
 #include "view/qt/qt_convert.hpp"
 
 namespace tarvinel {
@@ -146,11 +149,38 @@ void LessonReport::paint(QPagedPaintDevice& device, const LessonSource& source, 
         for (const std::string& line : water) text(line, body);
     }
 
+    // The runs kept side by side, their figures and balances a column
+    // each, on the next page when they do not fit on this one.
+    const int pageHeight = static_cast<int>(device.height() / toDevice);
+    if (!source.shelf.empty()) {
+        const ShelfTable table = shelfTable(source.shelf, numberFormat());
+        y += kLine / 2;
+        const int tableHeight = kLine * static_cast<int>(table.rows.size() + 2);
+        if (y + tableHeight > pageHeight - kMargin && device.newPage()) y = kMargin;
+        text("Execuções guardadas", heading);
+        constexpr int kLabelColumn = 230;
+        const int runColumn = (width - kLabelColumn) / static_cast<int>(table.columns.size());
+        const auto tableRow = [&](const std::string& label, const std::vector<std::string>& cells, const QFont& f) {
+            painter.setFont(f);
+            painter.drawText(QRect(kMargin, y, kLabelColumn, kLine), Qt::AlignLeft | Qt::AlignVCenter,
+                             toQString(label));
+            for (std::size_t c = 0; c < cells.size(); ++c) {
+                const QRect cell(kMargin + kLabelColumn + static_cast<int>(c) * runColumn, y, runColumn - 6, kLine);
+                painter.drawText(cell, Qt::AlignRight | Qt::AlignVCenter,
+                                 painter.fontMetrics().elidedText(toQString(cells[c]), Qt::ElideRight, cell.width()));
+            }
+            y += kLine;
+        };
+        QFont bold = body;
+        bold.setBold(true);
+        tableRow("", table.columns, bold);
+        for (std::size_t r = 0; r < table.rows.size(); ++r) tableRow(table.rows[r], table.cells[r], body);
+    }
+
     // What the figures mean, one line each, down the rest of the page; on a
     // page of their own when a full page (a kept run, the water balance and
     // the lesson's note) leaves them no room above the bottom margin.
     y += kLine / 2;
-    const int pageHeight = static_cast<int>(device.height() / toDevice);
     const int definitionsHeight = kLine + static_cast<int>(figureDefinitionLines().size()) * kSmallLine;
     if (y + definitionsHeight > pageHeight - kMargin && device.newPage()) y = kMargin;
     text("Como se forma cada número da avaliação (Z: lâmina infiltrada em cada estação)", heading);

@@ -29,9 +29,9 @@ inline constexpr PicturePlaces kPicture{kChart, kDiagram, kPanel};
 
 // The column of buttons below the parameter boxes, left of the chart: the
 // button that keeps a run, then, after a gap, one button every 31 pixels.
-// Room is left for three more above the note at the bottom (kNote).
+// Room is left for two more above the note at the bottom (kNote).
 inline constexpr QRect kKeepButton{8, 455, 193, 25};
-enum class ColumnButton { SaveImage, ExportData, Report, Inflow, FieldData };
+enum class ColumnButton { SaveImage, ExportData, Report, Inflow, FieldData, KeptRuns };
 [[nodiscard]] constexpr QRect columnButton(ColumnButton button) noexcept
 {
     return {kKeepButton.left(), 491 + 31 * static_cast<int>(button), kKeepButton.width(), kKeepButton.height()};

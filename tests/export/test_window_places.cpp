@@ -20,9 +20,10 @@ TEST(WindowPlaces, TheColumnOfButtonsStandsBetweenTheBoxesAndTheNote)
                             columnButton(ColumnButton::ExportData),
                             columnButton(ColumnButton::Report),
                             columnButton(ColumnButton::Inflow),
-                            columnButton(ColumnButton::FieldData)};
+                            columnButton(ColumnButton::FieldData),
+                            columnButton(ColumnButton::KeptRuns)};
     // By hand: 455, then 491 and every 31 pixels, 25 high.
-    const std::array tops{455, 491, 522, 553, 584, 615};
+    const std::array tops{455, 491, 522, 553, 584, 615, 646};
     for (std::size_t i = 0; i < column.size(); ++i) {
         EXPECT_EQ(column[i].top(), tops[i]) << i;
         EXPECT_EQ(column[i].left(), 8) << i;

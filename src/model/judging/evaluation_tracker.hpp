@@ -93,6 +93,8 @@ public:
     // Forgets the kept run.
     void clearKept() noexcept;
     [[nodiscard]] const KeptRun* kept() const noexcept { return kept_ ? &*kept_ : nullptr; }
+    // The run `keep` would keep; none while canKeep() is false.
+    [[nodiscard]] const KeptRun* current() const noexcept { return hasRun_ ? &current_ : nullptr; }
 
 private:
     // Reads the inflow inputs when their texts (or the number format)

@@ -107,6 +107,7 @@ void openLessonDocument(Session& session, FormPort& form, const LessonDocument& 
     } else {
         session.clearKept();
     }
+    session.shelf().assign(document.keptRuns);
     applyLesson(session, form, document.lesson);
 }
 

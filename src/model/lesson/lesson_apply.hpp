@@ -37,7 +37,8 @@ namespace tarvinel {
 // `form` is the session's form. An error of a handler goes to the caller.
 void applyLesson(Session& session, FormPort& form, const LessonValues& values);
 // Opens a whole lesson: applyLesson, then the kept run of the file, run to
-// its end, kept, or none kept when the file has none.
+// its end, kept, or none kept when the file has none; the runs kept side by
+// side become the file's (none when it has none).
 void openLessonDocument(Session& session, FormPort& form, const LessonDocument& document);
 // The lesson the window opens with: the default texts and the furrow.
 [[nodiscard]] LessonValues defaultLesson();

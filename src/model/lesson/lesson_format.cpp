@@ -9,6 +9,7 @@
 #include <system_error>
 #include <utility>
 
+#include "core/evaluation_text.hpp"
 #include "model/water/inflow.hpp"
 
 namespace tarvinel {
@@ -140,6 +141,8 @@ public:
                 if (!value.is_object())
                     refuse(fileName_, "espera-se um objeto em " + placeOf(pointer) + ", e há " + typeName(value) + ".");
                 document_.kept = lesson(value, pointer);
+            } else if (key == "keptRuns") {
+                keptRuns(value, pointer);
             } else if (key == "fieldReadings") {
                 if (!value.is_object())
                     refuse(fileName_, "espera-se um objeto em " + placeOf(pointer) + ", e há " + typeName(value) + ".");
@@ -258,6 +261,158 @@ private:
         return *canonicalManagementText(spec.id, typed, kFileFormat);
     }
 
+    // The runs kept side by side: every entry checked whole.
+    void keptRuns(const Json& value, const std::string& pointer)
+    {
+        if (!value.is_array())
+            refuse(fileName_, "espera-se uma lista em " + placeOf(pointer) + ", e há " + typeName(value) + ".");
+        if (value.size() > KeptShelf::kCapacity) {
+            refuse(fileName_, "há " + std::to_string(value.size()) + " execuções guardadas em " + placeOf(pointer) +
+                                  "; uma aula guarda até " + std::to_string(KeptShelf::kCapacity) + ".");
+        }
+        KeptShelf shelf;
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            const std::string at = pointer + "/" + std::to_string(i);
+            ShelvedRun run = shelvedRun(value[i], at);
+            const std::string problem = shelf.add(std::move(run));
+            if (!problem.empty()) refuse(fileName_, "em " + placeOf(at + "/name") + ": " + problem);
+        }
+        document_.keptRuns = shelf.runs();
+    }
+
+    ShelvedRun shelvedRun(const Json& entry, const std::string& at)
+    {
+        if (!entry.is_object())
+            refuse(fileName_, "espera-se um objeto em " + placeOf(at) + ", e há " + typeName(entry) + ".");
+        static constexpr std::array<std::string_view, 8> kKeys{"name",    "kind",      "mode",    "infiltrated",
+                                                               "advance", "recession", "figures", "balance"};
+        for (const auto& [key, member] : entry.items()) {
+            if (std::find(kKeys.begin(), kKeys.end(), key) == kKeys.end())
+                refuse(fileName_, "a execução guardada em " + placeOf(at) + " tem a chave desconhecida " +
+                                      placeOf(at + "/" + escape(key)) + ".");
+        }
+        const auto member = [&](std::string_view key) -> const Json& {
+            const auto found = entry.find(std::string(key));
+            if (found == entry.end())
+                refuse(fileName_, "falta " + placeOf(at + "/" + std::string(key)) + " na execução guardada.");
+            return *found;
+        };
+        ShelvedRun run;
+        run.name = text(member("name"), at + "/name");
+        const std::string kind = text(member("kind"), at + "/kind");
+        if (kind == shelvedKindKey(ShelvedKind::TypedAdvance)) {
+            run.kind = ShelvedKind::TypedAdvance;
+        } else if (kind == shelvedKindKey(ShelvedKind::Event)) {
+            run.kind = ShelvedKind::Event;
+        } else {
+            refuse(fileName_,
+                   "o tipo em " + placeOf(at + "/kind") + " deve ser \"typed\" ou \"event\", e há \"" + kind + "\".");
+        }
+        const std::string mode = text(member("mode"), at + "/mode");
+        if (mode != modeCaption(Irrigation::Furrow) && mode != modeCaption(Irrigation::Border))
+            refuse(fileName_, "o modo em " + placeOf(at + "/mode") + " deve ser \"Sulco\" ou \"Faixa\".");
+        run.mode = mode == modeCaption(Irrigation::Furrow) ? Irrigation::Furrow : Irrigation::Border;
+        run.infiltrated = points(member("infiltrated"), at + "/infiltrated");
+        run.advance = points(member("advance"), at + "/advance");
+        run.recession = points(member("recession"), at + "/recession");
+        run.figures = figures(member("figures"), at + "/figures");
+        const Json& balanceJson = member("balance");
+        if (!balanceJson.is_null()) run.balance = balance(balanceJson, at + "/balance");
+        return run;
+    }
+
+    std::vector<ShelvedPoint> points(const Json& rows, const std::string& at)
+    {
+        checkSheet(fileName_, rows, at);
+        std::vector<ShelvedPoint> out;
+        out.reserve(rows.size());
+        for (const Json& row : rows) out.emplace_back(row[0].get<double>(), row[1].get<double>());
+        return out;
+    }
+
+    // A finite number, or null for a value that could not be formed.
+    std::optional<double> optionalNumber(const Json& object, const std::string& key, const std::string& at)
+    {
+        const auto value = object.find(key);
+        const std::string place = at + "/" + key;
+        if (value == object.end()) refuse(fileName_, "falta " + placeOf(place) + ".");
+        if (value->is_null()) return std::nullopt;
+        if (!value->is_number() || !std::isfinite(value->get<double>()))
+            refuse(fileName_,
+                   "o valor em " + placeOf(place) + " deve ser um número ou null, e há " + value->dump() + ".");
+        return value->get<double>();
+    }
+
+    bool flag(const Json& object, const std::string& key, const std::string& at)
+    {
+        const auto value = object.find(key);
+        if (value == object.end() || !value->is_boolean())
+            refuse(fileName_, "espera-se true ou false em " + placeOf(at + "/" + key) + ".");
+        return value->get<bool>();
+    }
+
+    void onlyKeys(const Json& object, const std::vector<std::string>& keys, const std::string& at)
+    {
+        for (const auto& [key, member] : object.items()) {
+            if (std::find(keys.begin(), keys.end(), key) == keys.end())
+                refuse(fileName_, "a chave " + placeOf(at + "/" + escape(key)) + " é desconhecida.");
+        }
+    }
+
+    ProfileFigures figures(const Json& object, const std::string& at)
+    {
+        if (!object.is_object())
+            refuse(fileName_, "espera-se um objeto em " + placeOf(at) + ", e há " + typeName(object) + ".");
+        std::vector<std::string> keys{"stations", "final"};
+        for (const Figure figure : kFigures) keys.emplace_back(figureKey(figure));
+        onlyKeys(object, keys, at);
+        ProfileFigures f;
+        const std::optional<double> stations = optionalNumber(object, "stations", at);
+        if (!stations || *stations < 0 || *stations != std::floor(*stations))
+            refuse(fileName_, "o número de estações em " + placeOf(at + "/stations") + " deve ser um inteiro >= 0.");
+        f.stations = *stations;
+        f.final = flag(object, "final", at);
+        f.meanDepth = optionalNumber(object, "meanDepth", at);
+        f.lowQuarterDepth = optionalNumber(object, "lowQuarterDepth", at);
+        f.DUlq = optionalNumber(object, "DUlq", at);
+        f.CUC = optionalNumber(object, "CUC", at);
+        f.requirementEfficiency = optionalNumber(object, "requirementEfficiency", at);
+        f.adequacy = optionalNumber(object, "adequacy", at);
+        f.deepPercolation = optionalNumber(object, "deepPercolation", at);
+        f.deepPercolationShare = optionalNumber(object, "deepPercolationShare", at);
+        f.deficit = optionalNumber(object, "deficit", at);
+        f.cutoffRatio = optionalNumber(object, "cutoffRatio", at);
+        return f;
+    }
+
+    WaterBalance balance(const Json& object, const std::string& at)
+    {
+        if (!object.is_object())
+            refuse(fileName_, "espera-se um objeto ou null em " + placeOf(at) + ", e há " + typeName(object) + ".");
+        onlyKeys(object,
+                 {"final", "applied", "infiltrated", "stored", "deepPercolation", "notInfiltrated", "runoff",
+                  "applicationEfficiency", "deepPercolationRatio", "tailwaterRatio", "balancingInflow", "inconsistent",
+                  "reason"},
+                 at);
+        WaterBalance b;
+        b.final = flag(object, "final", at);
+        b.applied = optionalNumber(object, "applied", at);
+        b.infiltrated = optionalNumber(object, "infiltrated", at);
+        b.stored = optionalNumber(object, "stored", at);
+        b.deepPercolation = optionalNumber(object, "deepPercolation", at);
+        b.notInfiltrated = optionalNumber(object, "notInfiltrated", at);
+        b.runoff = optionalNumber(object, "runoff", at);
+        b.applicationEfficiency = optionalNumber(object, "applicationEfficiency", at);
+        b.deepPercolationRatio = optionalNumber(object, "deepPercolationRatio", at);
+        b.tailwaterRatio = optionalNumber(object, "tailwaterRatio", at);
+        b.balancingInflow = optionalNumber(object, "balancingInflow", at);
+        b.inconsistent = flag(object, "inconsistent", at);
+        const auto reason = object.find("reason");
+        if (reason == object.end()) refuse(fileName_, "falta " + placeOf(at + "/reason") + ".");
+        b.reason = text(*reason, at + "/reason");
+        return b;
+    }
+
     std::string text(const Json& value, const std::string& pointer)
     {
         if (!value.is_string())
@@ -292,6 +447,53 @@ private:
     std::string_view fileName_;
     LessonDocument& document_;
 };
+
+Json numberOrNull(const std::optional<double>& value) { return value ? Json(*value) : Json(nullptr); }
+
+Json pointsJson(const std::vector<ShelvedPoint>& points)
+{
+    Json rows = Json::array();
+    for (const auto& [x, y] : points) rows.push_back(Json::array({x, y}));
+    return rows;
+}
+
+Json shelvedJson(const ShelvedRun& run)
+{
+    Json object = Json::object();
+    object["name"] = run.name;
+    object["kind"] = std::string(shelvedKindKey(run.kind));
+    object["mode"] = std::string(modeCaption(run.mode));
+    object["infiltrated"] = pointsJson(run.infiltrated);
+    object["advance"] = pointsJson(run.advance);
+    object["recession"] = pointsJson(run.recession);
+    Json figures = Json::object();
+    figures["stations"] = run.figures.stations;
+    figures["final"] = run.figures.final;
+    for (const Figure figure : kFigures)
+        figures[std::string(figureKey(figure))] = numberOrNull(run.figures.value(figure));
+    object["figures"] = figures;
+    if (!run.balance) {
+        object["balance"] = nullptr;
+        return object;
+    }
+    const WaterBalance& b = *run.balance;
+    Json balance = Json::object();
+    balance["final"] = b.final;
+    balance["applied"] = numberOrNull(b.applied);
+    balance["infiltrated"] = numberOrNull(b.infiltrated);
+    balance["stored"] = numberOrNull(b.stored);
+    balance["deepPercolation"] = numberOrNull(b.deepPercolation);
+    balance["notInfiltrated"] = numberOrNull(b.notInfiltrated);
+    balance["runoff"] = numberOrNull(b.runoff);
+    balance["applicationEfficiency"] = numberOrNull(b.applicationEfficiency);
+    balance["deepPercolationRatio"] = numberOrNull(b.deepPercolationRatio);
+    balance["tailwaterRatio"] = numberOrNull(b.tailwaterRatio);
+    balance["balancingInflow"] = numberOrNull(b.balancingInflow);
+    balance["inconsistent"] = b.inconsistent;
+    balance["reason"] = b.reason;
+    object["balance"] = balance;
+    return object;
+}
 
 Json valuesJson(const LessonValues& values)
 {
@@ -350,6 +552,11 @@ std::string lessonJson(const LessonDocument& document)
     json["mode"] = lesson["mode"];
     json["parameters"] = lesson["parameters"];
     if (document.kept) json["kept"] = valuesJson(*document.kept);
+    if (!document.keptRuns.empty()) {
+        Json runs = Json::array();
+        for (const ShelvedRun& run : document.keptRuns) runs.push_back(shelvedJson(run));
+        json["keptRuns"] = runs;
+    }
     if (document.fieldReadings) json["fieldReadings"] = Json::parse(*document.fieldReadings);
     for (const KeptMember& member : document.unknown) json[Pointer(member.pointer)] = Json::parse(member.json);
     return json.dump(2) + "\n";

@@ -11,6 +11,7 @@
 //     "mode": "Sulco",
 //     "parameters": {"k": 5.5, "a": 0.2, "TIE": 0.348, "p": 29, "r": 0.87, "L": 300, "IRN": 25, "v": 100},
 //     "kept": {"mode": "Faixa", "parameters": {...}},
+//     "keptRuns": [{"name": "p 29, r 0,87, IRN 25", "kind": "typed", ...}],
 //     "fieldReadings": {...}
 //   }
 //
@@ -22,6 +23,20 @@
 // file. "kept" is the run kept for comparison, by its mode and parameters;
 // "fieldReadings" is the place of the field readings, an object kept as it
 // is read and written back unchanged. Both are optional.
+//
+// "keptRuns" (optional, absent when there is none) lists the runs kept side
+// by side (kept_shelf.hpp), at most KeptShelf::kCapacity, each whole as it
+// was kept -- not replayed, as an event takes the engine a while:
+//
+//   {"name": "...", "kind": "typed" | "event", "mode": "Sulco" | "Faixa",
+//    "infiltrated": [[x m, Z mm], ...], "advance": [[x m, t min], ...],
+//    "recession": [[x m, t min], ...],
+//    "figures": {"stations": n, "final": true, "meanDepth": 31.2 | null, ...},
+//    "balance": null | {"final": true, "applied": 4.5 | null, ..., "inconsistent": false, "reason": ""}}
+//
+// Unlike the lesson's other keys, a kept run's are all known: an entry with
+// a key of its own, a name repeated or unusable, a point that is not two
+// finite numbers, or a fifth run, refuses the file.
 //
 // Reading checks everything before it returns: a file that cannot be read,
 // bad JSON, another format or an unknown version (a newer one refused), a
@@ -42,6 +57,7 @@
 
 #include "model/field/field_fits.hpp"
 #include "model/lesson/hydraulic_fit_parameters.hpp"
+#include "model/judging/kept_shelf.hpp"
 #include "model/lesson/management.hpp"
 #include "model/parameters/parameter_table.hpp"
 #include "model/parameters/sim_state.hpp"
@@ -92,11 +108,14 @@ struct LessonDocument {
     // What the reader reports without refusing (the unknown keys), in
     // Portuguese; not written.
     std::vector<std::string> notices;
+    // The runs kept side by side ("keptRuns"); last, with its initializer,
+    // so that a document built member by member may leave it out.
+    std::vector<ShelvedRun> keptRuns{};
 
     friend bool operator==(const LessonDocument& a, const LessonDocument& b)
     {
         return a.title == b.title && a.note == b.note && a.lesson == b.lesson && a.kept == b.kept &&
-               a.fieldReadings == b.fieldReadings && a.unknown == b.unknown;
+               a.keptRuns == b.keptRuns && a.fieldReadings == b.fieldReadings && a.unknown == b.unknown;
     }
 };
 

@@ -7,10 +7,12 @@
 // changes anything of the simulation.
 #pragma once
 
+#include <span>
 #include <string>
 
 #include "model/run/chart.hpp"
 #include "model/judging/evaluation_tracker.hpp"
+#include "model/judging/kept_shelf.hpp"
 #include "core/export_format.hpp"
 #include "model/parameters/form_port.hpp"
 #include "model/parameters/sim_state.hpp"
@@ -36,6 +38,9 @@ struct LessonSource {
     // diagram, the panel and the water balance are then the event's. None
     // for the typed advance's run.
     const EventAnimation* event = nullptr;
+    // The runs kept side by side, drawn over the chart and the diagram and
+    // listed by the report.
+    std::span<const ShelvedRun> shelf{};
 };
 
 class LessonWriter {

@@ -15,6 +15,29 @@ void Session::Timer1Timer()
 {
     simulator_.Timer1Timer();
     core_.evaluation.afterTick(core_.state, profile(), form_, core_.inflow);
+    core_.eventLatest = false;
+}
+
+void Session::noteEvent(const EventRun& run)
+{
+    if (!run.ok) return;
+    core_.lastEvent = shelvedEventRun(run, defaultEventName(run, numberFormat()));
+    core_.eventLatest = true;
+}
+
+std::optional<ShelvedRun> Session::currentRun() const
+{
+    if (core_.eventLatest && core_.lastEvent) return core_.lastEvent;
+    if (const KeptRun* run = core_.evaluation.current()) return shelvedTypedRun(*run, defaultTypedName(*run));
+    return core_.lastEvent;
+}
+
+std::string Session::shelveCurrent(std::string_view name)
+{
+    std::optional<ShelvedRun> run = currentRun();
+    if (!run) return "Não há execução para guardar: rode a simulação ou calcule o evento primeiro.";
+    run->name = name.empty() ? core_.shelf.freeName(run->name) : std::string(name);
+    return core_.shelf.add(std::move(*run));
 }
 
 void Session::setInflowText(ParameterId id, std::string_view text)

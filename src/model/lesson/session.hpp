@@ -25,6 +25,7 @@
 #include "model/water/inflow.hpp"
 #include "model/lesson/lesson_source.hpp"
 #include "model/lesson/management.hpp"
+#include "model/lesson/shelved_runs.hpp"
 #include "model/run/profile.hpp"
 #include "model/parameters/sim_state.hpp"
 #include "model/run/simulator.hpp"
@@ -42,6 +43,12 @@ struct SimulationCore {
     EvaluationTracker evaluation;
     InflowTexts inflow;
     ManagementTexts management;  // the event's management inputs as typed (event_run.hpp)
+    // The runs kept side by side (kept_shelf.hpp), and the last event the
+    // engine computed, as the shelf would keep it; `eventLatest` says
+    // whether it came after the last tick that ran through.
+    KeptShelf shelf;
+    std::optional<ShelvedRun> lastEvent;
+    bool eventLatest = false;
 };
 
 // The digits with which a predicted p and r are written into their boxes:
@@ -76,6 +83,18 @@ public:
     void clearKept() noexcept { core_.evaluation.clearKept(); }
     // Keeps a run formed elsewhere (a lesson file's, run to its end).
     void keep(KeptRun run) { core_.evaluation.keep(std::move(run)); }
+
+    // The runs kept side by side. An event computed by the engine is noted
+    // here (an event that did not run is not); the current run is the
+    // later of that event and the last tick that ran through.
+    void noteEvent(const EventRun& run);
+    [[nodiscard]] std::optional<ShelvedRun> currentRun() const;
+    // Keeps the current run on the shelf under `name`, or, when `name` is
+    // empty, under its default name (made unique); why not in Portuguese,
+    // empty when kept.
+    [[nodiscard]] std::string shelveCurrent(std::string_view name);
+    [[nodiscard]] KeptShelf& shelf() noexcept { return core_.shelf; }
+    [[nodiscard]] const KeptShelf& shelf() const noexcept { return core_.shelf; }
 
     // Types `text` into the box of the inflow input `id` (an Inflow row of
     // the lesson table): the balance of the last good tick follows at once.
@@ -122,7 +141,9 @@ public:
                             core_.evaluation,
                             {},
                             {},
-                            core_.management.text(ParameterId::engine) == "zero-inertia"};
+                            core_.management.text(ParameterId::engine) == "zero-inertia",
+                            nullptr,
+                            core_.shelf.runs()};
     }
     [[nodiscard]] Simulator& simulator() noexcept { return simulator_; }
     [[nodiscard]] const Simulator& simulator() const noexcept { return simulator_; }

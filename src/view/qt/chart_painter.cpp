@@ -12,6 +12,7 @@
 
 #include "view/core/diagram_look.hpp"
 #include "view/qt/qt_convert.hpp"
+#include "view/qt/shelf_painter.hpp"
 
 namespace tarvinel {
 
@@ -87,7 +88,8 @@ void drawLegend(QPainter& p, const ChartFrame& f, const ReferenceGeometry* refer
 
 }  // namespace
 
-void ChartPainter::paint(QPainter& p, const Chart& chart, QSize size, const ChartReference* reference)
+void ChartPainter::paint(QPainter& p, const Chart& chart, QSize size, const ChartReference* reference,
+                         std::span<const ShelvedRun> shelf)
 {
     const QtTextMetrics metrics(p.font());
     layout_.update(chart, size.width(), size.height(), metrics);
@@ -145,6 +147,11 @@ void ChartPainter::paint(QPainter& p, const Chart& chart, QSize size, const Char
         p.setPen(pen);
         p.setBrush(Qt::NoBrush);
         p.drawPolyline(points_.data(), static_cast<int>(points_.size()));
+    }
+    if (!shelf.empty()) {
+        layoutShelfOnChart(shelf, f, metrics, shelf_);
+        paintShelfLines(p, shelf_.profiles);
+        paintShelfLegend(p, shelf_.legend);
     }
     p.restore();
 }

@@ -15,6 +15,7 @@
 #include "model/run/chart.hpp"
 #include "view/core/chart_layout.hpp"
 #include "view/core/chart_reference.hpp"
+#include "view/core/shelf_overlay.hpp"
 
 class QColor;
 class QPainter;
@@ -29,10 +30,14 @@ namespace tarvinel {
 // before it, clipped to the plot rectangle widened by a pixel above and
 // below. A kept run given as `reference` is drawn over them as a thin grey
 // line, with a fifth legend entry after the four; without one the chart is
-// exactly as it always is.
+// exactly as it always is. The runs kept side by side (`shelf`) are drawn
+// over all of it with their legend (view/core/shelf_overlay.hpp).
 class ChartPainter {
 public:
-    void paint(QPainter& painter, const Chart& chart, QSize size, const ChartReference* reference = nullptr);
+    void paint(QPainter& painter, const Chart& chart, QSize size, const ChartReference* reference = nullptr,
+               std::span<const ShelvedRun> shelf = {});
+    // The runs' geometry of the last paint.
+    [[nodiscard]] const ShelfChartOverlay& shelfOverlay() const noexcept { return shelf_; }
     // Whether the painter's own transformation shows a pixel of the layout
     // larger than a pixel of its device (a widget that scales its picture
     // up), where the device has no pixel ratio that says so. Off by default.
@@ -51,6 +56,7 @@ public:
 private:
     ChartLayout layout_;
     ReferenceGeometry reference_;
+    ShelfChartOverlay shelf_;
     std::vector<QPoint> points_;
     bool layoutScaled_ = false;
 };

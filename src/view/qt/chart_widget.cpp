@@ -80,7 +80,8 @@ void ChartWidget::paintEvent(QPaintEvent*)
     painter_.setFitDepth(fitsDepth());
     painter_.setIrrigation(irrigation_);
     painter_.setComputedAdvance(computedAdvance_);
-    painter_.paint(p, chart_, layoutSize(), reference_ ? &*reference_ : nullptr);
+    painter_.paint(p, chart_, layoutSize(), reference_ ? &*reference_ : nullptr,
+                   shelf_ != nullptr ? std::span<const ShelvedRun>(shelf_->runs()) : std::span<const ShelvedRun>());
     paintedFontCurrent_ = p.font() == font();
     if (drag_ == Drag::Zoom) {
         // The rectangle being dragged.

@@ -51,6 +51,10 @@ public:
     // Draws a kept run's depth profile over the chart, or none. The points
     // it names must stay as they are until the next call.
     void setReference(std::optional<ChartReference> reference);
+    // The runs kept side by side, drawn over the chart; `shelf` must outlive
+    // the widget. Call update() after it changes.
+    void setShelf(const KeptShelf* shelf) noexcept { shelf_ = shelf; }
+    [[nodiscard]] const KeptShelf* shelf() const noexcept { return shelf_; }
     // The run's mode, which names the water on the surface in the legend.
     void setIrrigation(Irrigation mode);
     // Whether the chart shows an event computed from the inflow, whose bars
@@ -97,6 +101,7 @@ private:
     Chart& chart_;
     ChartPainter painter_;
     std::optional<ChartReference> reference_;
+    const KeptShelf* shelf_ = nullptr;
     bool paintedFontCurrent_ = false;  // the last paint was with the current font
     ChartLayout mouseLayout_;          // for the mouse when the last paint's is stale
     Drag drag_ = Drag::None;

@@ -12,6 +12,7 @@
 #include "view/qt/chart_painter.hpp"
 #include "view/core/diagram_look.hpp"
 #include "view/qt/qt_convert.hpp"
+#include "view/qt/shelf_painter.hpp"
 
 namespace tarvinel {
 
@@ -83,7 +84,8 @@ void DiagramPainter::drawCurve(QPainter& p, const PiecewiseLine& line, bool dash
     }
 }
 
-void DiagramPainter::paint(QPainter& p, const DiagramInput& input, const ChartFrame& chart, QSize size)
+void DiagramPainter::paint(QPainter& p, const DiagramInput& input, const ChartFrame& chart, QSize size,
+                           std::span<const ShelvedRun> shelf)
 {
     texts_.useFont(p.font());
     layout_.update(input, chart, size.width(), size.height(), texts_);
@@ -119,7 +121,14 @@ void DiagramPainter::paint(QPainter& p, const DiagramInput& input, const ChartFr
     drawCurve(p, g.advance, false, toQColor(kAdvance));
     drawCurve(p, g.recession, false, toQColor(kRecession));
     if (g.clockRow) p.fillRect(g.plot.left, *g.clockRow, g.plot.width + 1, kClockWidth, toQColor(kClock));
+    if (!shelf.empty()) {
+        layoutShelfOnDiagram(shelf, g, QtTextMetrics(p.font()), shelf_);
+        paintShelfLines(p, shelf_.advances);
+        paintShelfLines(p, shelf_.recessions);
+    }
     p.restore();
+    // The legend in the legend row, outside the plot's clip.
+    if (!shelf.empty()) paintShelfLegend(p, shelf_.legend);
 }
 
 }  // namespace tarvinel

@@ -14,6 +14,8 @@
 
 #include "view/core/chart_layout.hpp"
 #include "view/core/diagram_layout.hpp"
+#include "view/core/shelf_overlay.hpp"
+#include <span>
 #include "view/qt/shaped_texts.hpp"
 
 class QColor;
@@ -28,7 +30,11 @@ public:
     // Draws the diagram of `input` into a picture of `size`, on the columns
     // of the chart laid out as `chart` (the frame of the chart's paint at
     // the same moment; the diagram is meant to stand at the chart's left).
-    void paint(QPainter& painter, const DiagramInput& input, const ChartFrame& chart, QSize size);
+    // The runs kept side by side (`shelf`) are drawn over it with their
+    // legend (view/core/shelf_overlay.hpp).
+    void paint(QPainter& painter, const DiagramInput& input, const ChartFrame& chart, QSize size,
+               std::span<const ShelvedRun> shelf = {});
+    [[nodiscard]] const ShelfDiagramOverlay& shelfOverlay() const noexcept { return shelf_; }
     // As ChartPainter::setLayoutScaled: the painter shows a layout pixel
     // larger than a device pixel. Off by default.
     void setLayoutScaled(bool scaled) noexcept { layoutScaled_ = scaled; }
@@ -39,6 +45,7 @@ private:
     void drawCurve(QPainter& painter, const PiecewiseLine& line, bool dashed, const QColor& colour);
 
     DiagramLayout layout_;
+    ShelfDiagramOverlay shelf_;
     ShapedTexts texts_{256};  // more texts than any diagram shows at once
     std::vector<QPoint> points_;
     std::vector<QRect> rects_;

@@ -27,7 +27,8 @@ void DiagramWidget::paintEvent(QPaintEvent*)
     painter_.setLayoutScaled(isScaled());
     // The chart's frame of its last paint, or laid out afresh when the
     // chart has changed since: either way the columns the chart shows now.
-    painter_.paint(p, input_, chart_.currentFrame(), layoutSize());
+    painter_.paint(p, input_, chart_.currentFrame(), layoutSize(),
+                   shelf_ != nullptr ? std::span<const ShelvedRun>(shelf_->runs()) : std::span<const ShelvedRun>());
 }
 
 }  // namespace tarvinel

@@ -29,6 +29,9 @@ public:
     // What the diagram draws from now on: the last good tick's fronts and
     // clock, and a kept run's fronts.
     void setInput(const DiagramInput& input);
+    // The runs kept side by side, drawn over the diagram; `shelf` must
+    // outlive the widget. Call update() after it changes.
+    void setShelf(const KeptShelf* shelf) noexcept { shelf_ = shelf; }
     [[nodiscard]] const DiagramInput& input() const noexcept { return input_; }
     // The layout of the last paint.
     [[nodiscard]] const DiagramLayout& layout() const noexcept { return painter_.layout(); }
@@ -40,6 +43,7 @@ private:
     ChartWidget& chart_;
     DiagramInput input_;
     DiagramPainter painter_;
+    const KeptShelf* shelf_ = nullptr;
 };
 
 }  // namespace tarvinel
