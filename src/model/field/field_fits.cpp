@@ -7,6 +7,9 @@
 #include <limits>
 #include <utility>
 
+#include <Eigen/LU>
+#include <boost/math/tools/minima.hpp>
+
 #include "core/conversions.hpp"
 
 namespace tarvinel {
@@ -120,6 +123,14 @@ double sumOfSquares(std::span<const KLPoint> points, const KLParameters& q)
     return sse;
 }
 
+// Brent's search for the exponent a: to a relative 2^-(kBrentBits - 1),
+// about 3e-8 of a (the best a double's minimum can be told, the square root
+// of its precision), in at most kMaxBrentEvaluations sums of squares. The
+// Gauss-Newton steps that follow settle all three parameters together, so
+// the search only has to land in the basin of the least sum.
+constexpr int kBrentBits = std::numeric_limits<double>::digits / 2;
+constexpr std::uintmax_t kMaxBrentEvaluations = 200;
+
 // The best k and TIE for one a, and the sum of squares they leave.
 struct Trial {
     KLParameters q;
@@ -175,52 +186,45 @@ Trial linearPart(std::span<const KLPoint> points, double a, std::vector<double>&
     return withK.sse <= withoutK.sse ? withK : withoutK;
 }
 
-// Solves the m x m system (m <= 3) by Gaussian elimination with partial
-// pivoting; false when it is singular.
-bool solve(std::array<std::array<long double, 3>, 3> m, std::array<long double, 3> b, std::size_t n,
-           std::array<long double, 3>& x)
+// The normal equations of a Gauss-Newton step: two or three unknowns, in
+// long double as the sums that form them.
+using NormalMatrix = Eigen::Matrix<long double, Eigen::Dynamic, Eigen::Dynamic, 0, 3, 3>;
+using NormalVector = Eigen::Matrix<long double, Eigen::Dynamic, 1, 0, 3, 1>;
+
+// Solves m x = b by Eigen's LU decomposition with partial pivoting; empty
+// when a pivot is exactly zero (the system is singular: no step).
+std::optional<NormalVector> solveNormal(const NormalMatrix& m, const NormalVector& b)
 {
-    for (std::size_t c = 0; c < n; ++c) {
-        std::size_t pivot = c;
-        for (std::size_t r = c + 1; r < n; ++r) {
-            if (std::fabs(m[r][c]) > std::fabs(m[pivot][c])) pivot = r;
-        }
-        if (m[pivot][c] == 0) return false;
-        std::swap(m[c], m[pivot]);
-        std::swap(b[c], b[pivot]);
-        for (std::size_t r = c + 1; r < n; ++r) {
-            const long double f = m[r][c] / m[c][c];
-            for (std::size_t j = c; j < n; ++j) m[r][j] -= f * m[c][j];
-            b[r] -= f * b[c];
-        }
+    const Eigen::PartialPivLU<NormalMatrix> lu(m);
+    const auto pivots = lu.matrixLU().diagonal();
+    for (Eigen::Index i = 0; i < pivots.size(); ++i) {
+        if (pivots(i) == 0) return std::nullopt;
     }
-    for (std::size_t c = n; c-- > 0;) {
-        long double s = b[c];
-        for (std::size_t j = c + 1; j < n; ++j) s -= m[c][j] * x[j];
-        x[c] = s / m[c][c];
-    }
-    return true;
+    return NormalVector(lu.solve(b));
 }
 
 // Gauss-Newton steps from q on (k, a, TIE), or on (k, a) with TIE held at 0.
 KLParameters polish(std::span<const KLPoint> points, KLParameters q, bool withTie)
 {
     double sse = sumOfSquares(points, q);
-    const std::size_t n = withTie ? 3 : 2;
+    const Eigen::Index n = withTie ? 3 : 2;
     for (int iteration = 0; iteration < 60 && sse > 0; ++iteration) {
-        std::array<std::array<long double, 3>, 3> jtj{};
-        std::array<long double, 3> jtr{};
+        NormalMatrix jtj = NormalMatrix::Zero(n, n);
+        NormalVector jtr = NormalVector::Zero(n);
         for (const KLPoint& p : points) {
             const double u = std::exp(q.a * p.lnT);
             const double e = p.z - (q.k * u + q.tie * p.t);
             const std::array<long double, 3> j{u, static_cast<long double>(q.k) * u * p.lnT, p.t};
-            for (std::size_t r = 0; r < n; ++r) {
-                jtr[r] += j[r] * e;
-                for (std::size_t c = 0; c < n; ++c) jtj[r][c] += j[r] * j[c];
+            for (Eigen::Index r = 0; r < n; ++r) {
+                jtr(r) += j[static_cast<std::size_t>(r)] * e;
+                for (Eigen::Index c = 0; c < n; ++c)
+                    jtj(r, c) += j[static_cast<std::size_t>(r)] * j[static_cast<std::size_t>(c)];
             }
         }
+        const std::optional<NormalVector> solved = solveNormal(jtj, jtr);
+        if (!solved) break;
         std::array<long double, 3> step{};
-        if (!solve(jtj, jtr, n, step)) break;
+        for (Eigen::Index r = 0; r < n; ++r) step[static_cast<std::size_t>(r)] = (*solved)(r);
         // Halve the step until it lowers the sum within the bounds.
         bool moved = false;
         for (int halving = 0; halving < 30; ++halving) {
@@ -310,37 +314,20 @@ Fitted<KostiakovLewisFit> fitKostiakovLewis(std::span<const FieldReading> readin
             "diferentes.");
     }
 
-    // The scan over a, then the golden section around its best.
+    // The scan over a, then Brent's minimiser around its best.
     std::vector<double> u;
     Trial best = linearPart(points, 0.1, u);
     for (int i = 2; i <= 10; ++i) {
         const Trial trial = linearPart(points, 0.1 * i, u);
         if (trial.sse < best.sse) best = trial;
     }
-    constexpr double kGolden = 0.6180339887498949;
-    double lo = std::max(best.q.a - 0.1, 1e-3);
-    double hi = std::min(best.q.a + 0.1, 1.0);
-    double x1 = hi - kGolden * (hi - lo);
-    double x2 = lo + kGolden * (hi - lo);
-    Trial t1 = linearPart(points, x1, u);
-    Trial t2 = linearPart(points, x2, u);
-    while (hi - lo > 1e-4) {
-        if (t1.sse <= t2.sse) {
-            hi = x2;
-            x2 = x1;
-            t2 = t1;
-            x1 = hi - kGolden * (hi - lo);
-            t1 = linearPart(points, x1, u);
-        } else {
-            lo = x1;
-            x1 = x2;
-            t1 = t2;
-            x2 = lo + kGolden * (hi - lo);
-            t2 = linearPart(points, x2, u);
-        }
-    }
-    if (t1.sse < best.sse) best = t1;
-    if (t2.sse < best.sse) best = t2;
+    const double lo = std::max(best.q.a - 0.1, 1e-3);
+    const double hi = std::min(best.q.a + 0.1, 1.0);
+    std::uintmax_t evaluations = kMaxBrentEvaluations;
+    const double bestA = boost::math::tools::brent_find_minima([&](double a) { return linearPart(points, a, u).sse; },
+                                                               lo, hi, kBrentBits, evaluations)
+                             .first;
+    if (const Trial found = linearPart(points, bestA, u); found.sse < best.sse) best = found;
     KLParameters bestQ = best.q;
     if (bestQ.k > 0) bestQ = polish(points, bestQ, bestQ.tie > 0);
 
