@@ -443,11 +443,13 @@ Fitted<TwoPointFit> fitTwoPoint(const TwoPointInputs& in)
     const double lnTimes = std::log(in.t2 / in.t1);
     fit.r = std::log(in.x2 / in.x1) / lnTimes;
     fit.p = in.x2 / std::pow(in.t2, fit.r);
-    const double f0 = in.w * in.TIE / 1000;  // m³ per metre of run per minute
+    const double f0 = units::depthOver(in.w, in.TIE);  // m³ per metre of run per minute
     // The infiltrated volume per metre of run at each station: what came in,
     // less the surface store and the steady infiltration.
     const auto term = [&](double x, double t) {
-        return (in.Q0 * 60 / 1000 * t - in.sigmaY * in.A0 * x - f0 * t * x / (1 + fit.r)) / x;
+        return (units::cubicMetresPerMinuteStepwise(in.Q0) * t - volume_balance::surfaceStorage(in.sigmaY, in.A0, x) -
+                volume_balance::steadyIntake(f0, t, x, fit.r)) /
+               x;
     };
     fit.term1 = term(in.x1, in.t1);
     fit.term2 = term(in.x2, in.t2);
@@ -458,7 +460,7 @@ Fitted<TwoPointFit> fitTwoPoint(const TwoPointInputs& in)
     }
     fit.a = std::log(fit.term2 / fit.term1) / lnTimes;
     fit.sigmaZ = subsurfaceShapeFactor(fit.a, fit.r);
-    fit.k = 1000 * fit.term2 / (in.w * fit.sigmaZ * std::pow(in.t2, fit.a));
+    fit.k = units::kMillimetresPerMetre * fit.term2 / (in.w * fit.sigmaZ * std::pow(in.t2, fit.a));
     if (fit.r >= 1) {
         fit.warnings.push_back("r = " + num(fit.r) +
                                " ≥ 1: a frente acelera, o que o método dos dois pontos não supõe.");
@@ -483,7 +485,7 @@ Fitted<double> steadyRateFromInflowOutflow(double qIn, double qOut, double w, do
     if (!(w > 0 && L > 0)) return refuse<double>("O espaçamento w e o comprimento L devem ser maiores que 0.");
     if (qIn < 0 || qOut < 0) return refuse<double>("As vazões não podem ser negativas.");
     if (qOut > qIn) return refuse<double>("A vazão de saída não pode passar a de entrada.");
-    return {(qIn - qOut) * 60 / (w * L), {}};
+    return {(qIn - qOut) * units::kSecondsPerMinute / (w * L), {}};
 }
 
 }  // namespace tarvinel

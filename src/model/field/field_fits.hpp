@@ -34,7 +34,7 @@
 #include <string>
 #include <vector>
 
-#include "model/water/volume_balance.hpp"  // subsurfaceShapeFactor, shared with the predicted advance
+#include "model/water/volume_balance_terms.hpp"  // the balance's terms, shared with the predicted advance
 
 namespace tarvinel {
 
@@ -137,7 +137,7 @@ struct TwoPointInputs {
     double w = 0;                                         // spacing of the furrows or width of the strip, m
     double A0 = 0;                                        // cross-section of the flow at the head, m² (Manning)
     double TIE = 0;                                       // steady infiltration rate f0, mm/min (0 when unknown)
-    double sigmaY = 0.77;  // surface shape factor
+    double sigmaY = volume_balance::kSurfaceShapeFactor;  // surface shape factor
 };
 
 struct TwoPointFit {
