@@ -19,6 +19,7 @@ set(rules
   "model/field: model/field model/water model/parameters core numeric"
   "model/judging: model/judging model/run model/water model/parameters core numeric"
   "model/lesson: model core numeric"
+  "model/operations: model core numeric"
   "view/core: view/core model core numeric"
   "view/qt: view model core numeric"
   "export: export view model core numeric"

@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-svg-dev libgl-dev libxkbcommon-dev
   qt6-translations-l10n nlohmann-json3-dev
   libgtest-dev googletest libbenchmark-dev
-  libboost-math-dev libeigen3-dev
+  libboost-math-dev libeigen3-dev libtbb-dev
   libclang-rt-14-dev
   fonts-wine fonts-dejavu-core
   locales
@@ -25,6 +25,9 @@ packages=(
 # Brent minimiser searches the Kostiakov-Lewis fit's exponent.
 # libeigen3-dev holds Eigen, header-only too: the LU decomposition that
 # solves the fits' Gauss-Newton steps.
+# libtbb-dev is oneTBB, whose parallel_for computes the operations map's
+# events on every core; the program needs its libtbb12 at run time
+# (dpkg-shlibdeps finds it for the package).
 # libclang-rt-14-dev brings LLVM's FuzzedDataProvider.h, with which the
 # tests replay the fuzz corpora. nlohmann-json3-dev reads and writes the
 # lesson files.

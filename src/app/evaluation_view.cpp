@@ -77,26 +77,8 @@ void EvaluationView::showEvent(const EventAnimation& animation)
         show();
         return;
     }
-    const hydraulics::EventResult& r = run->result;
-    DiagramInput input;
-    input.valid = true;
-    input.run.L = run->inputs.L;
-    input.run.Ti = run->Ti;
-    input.run.Td = run->Td.value_or(r.endTime);
-    input.run.Tr = run->Tr.value_or(r.endTime);
-    input.run.p = run->fittedAdvance.p;
-    input.run.r = run->fittedAdvance.r;
-    input.Clock = animation.clock();
-    input.computed = StationFronts{r.stations, r.advance, r.recession};
-    diagram_->setInput(input);
-
-    EvaluationPanelContent content;
-    content.hasRun = animation.ended();
-    if (content.hasRun) {
-        content.current = run->evaluation.values();
-        content.final = true;
-    }
-    panel_->setContent(content);
+    diagram_->setInput(eventDiagram(animation));
+    panel_->setContent(eventPanelContent(animation));
 }
 
 }  // namespace tarvinel

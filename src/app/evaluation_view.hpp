@@ -39,9 +39,9 @@ public:
     // Where the additions stand in the window, clear of every control
     // of the layout and of the note at the bottom; an exported picture puts
     // them at the same places.
-    static constexpr QRect kDiagramPlace = window_places::kDiagram;  // below the chart, on its columns
-    static constexpr QRect kPanelPlace = window_places::kPanel;      // right of the output boxes, above the chart
-    static constexpr QRect kKeepButtonPlace{8, 455, 193, 25};        // below the parameter boxes
+    static constexpr QRect kDiagramPlace = window_places::kDiagram;        // below the chart, on its columns
+    static constexpr QRect kPanelPlace = window_places::kPanel;            // right of the output boxes, above the chart
+    static constexpr QRect kKeepButtonPlace = window_places::kKeepButton;  // below the parameter boxes
 
     // Builds the additions as children of `window`, the button's tab stop
     // right after `lastTabStop`. `session` and `chart` must outlive it.

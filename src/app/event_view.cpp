@@ -103,20 +103,12 @@ void EventView::tick()
     if (!animation_.running()) form_.setTimerEnabled(false);
 }
 
-void EventView::showTimes()
-{
-    const EventRun& run = *animation_.run();
-    form_.setText(kBoxTi, boxText(run.Ti));
-    form_.setText(kBoxTd, run.Td ? boxText(*run.Td) : std::string());
-    form_.setText(kBoxTr, run.Tr ? boxText(*run.Tr) : std::string());
-}
+void EventView::showTimes() { showEventTimes(*animation_.run(), form_); }
 
 void EventView::showFrame()
 {
-    const EventRun* run = animation_.run();
-    if (run == nullptr) return;
-    form_.setText(kBoxTempo, boxText(std::round(animation_.clock())));
-    if (const std::optional<std::size_t> frame = animation_.frame()) showEventFrame(chart_, *run, *frame);
+    if (animation_.run() == nullptr) return;
+    showEventClock(animation_, form_, chart_);
     emit frameShown();
 }
 

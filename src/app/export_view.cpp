@@ -148,6 +148,7 @@ bool ExportView::writeTo(const QString& path, ExportFormat format)
     try {
         LessonSource source = session_.source();
         if (words_) std::tie(source.title, source.note) = words_();
+        if (event_) source.event = event_();
         files_.write(source, path.toStdString(), format);
         return true;
     } catch (const ExportError& error) {

@@ -25,6 +25,7 @@
 #include "export/lesson_files.hpp"
 #include "model/lesson/lesson_source.hpp"
 #include "model/lesson/session.hpp"
+#include "export/window_places.hpp"
 
 class QMenu;
 class QWidget;
@@ -32,15 +33,16 @@ class QWidget;
 namespace tarvinel {
 
 class ChartWidget;
+class EventAnimation;
 
 class ExportView final : public QObject {
     Q_OBJECT
 
 public:
     // Where the buttons stand: below the button that keeps a run.
-    static constexpr QRect kImageButtonPlace{8, 491, 193, 25};
-    static constexpr QRect kDataButtonPlace{8, 522, 193, 25};
-    static constexpr QRect kReportButtonPlace{8, 553, 193, 25};
+    static constexpr QRect kImageButtonPlace = window_places::columnButton(window_places::ColumnButton::SaveImage);
+    static constexpr QRect kDataButtonPlace = window_places::columnButton(window_places::ColumnButton::ExportData);
+    static constexpr QRect kReportButtonPlace = window_places::columnButton(window_places::ColumnButton::Report);
 
     // What a command writes.
     enum class Kind { Image, Data, Report };
@@ -60,6 +62,9 @@ public:
     void setFileChooser(FileChooser chooser) { chooser_ = std::move(chooser); }
     void setFailureReporter(FailureReporter reporter) { reporter_ = std::move(reporter); }
     void setLessonWords(LessonWords words) { words_ = std::move(words); }
+    // The computed event animated now, if any: an export shows it.
+    using ShownEvent = std::function<const EventAnimation*()>;
+    void setShownEvent(ShownEvent event) { event_ = std::move(event); }
 
     // The three commands: ask for a file, then write it.
     void saveImage() { run(Kind::Image); }
@@ -81,6 +86,7 @@ private:
     FileChooser chooser_;
     FailureReporter reporter_;
     LessonWords words_;
+    ShownEvent event_;
     QString lastFolder_;  // where the last file was written, for the next dialog
     QMenu* menu_ = nullptr;
 };

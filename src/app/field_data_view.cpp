@@ -11,6 +11,7 @@
 #include "app/advance_page.hpp"
 #include "app/field_box_writer.hpp"
 #include "app/infiltration_page.hpp"
+#include "app/secondary_window.hpp"
 #include "app/two_point_page.hpp"
 
 namespace tarvinel {
@@ -38,11 +39,9 @@ FieldDataView::FieldDataView(const Session& session, FormPort& form, QWidget& wi
 
 void FieldDataView::open()
 {
-    dialog().show();
+    showBeside(dialog(), window_);
     twoPoint_->takeInflow();
     twoPoint_->refit();  // L may have been typed since
-    dialog_->raise();
-    dialog_->activateWindow();
 }
 
 QDialog& FieldDataView::dialog()

@@ -34,6 +34,7 @@
 
 #include "model/lesson/lesson_file.hpp"
 #include "model/parameters/form_port.hpp"
+#include "export/window_places.hpp"
 
 class QDialog;
 class QPushButton;
@@ -53,7 +54,7 @@ class FieldDataView final : public QObject {
 
 public:
     // Below the export buttons, with a row left free between them.
-    static constexpr QRect kButtonPlace{8, 615, 193, 25};
+    static constexpr QRect kButtonPlace = window_places::columnButton(window_places::ColumnButton::FieldData);
 
     enum class Sheet { Infiltration, Advance };
 

@@ -18,6 +18,7 @@
 #include <QWidget>
 
 #include "app/app_identity.hpp"
+#include "app/secondary_window.hpp"
 #include "tarvinel_version.hpp"
 
 namespace tarvinel {
@@ -61,7 +62,7 @@ void fitPictures(QTextBrowser& browser)
 
 QWidget* makeHelpWindow(QWidget* parent)
 {
-    auto* window = new QWidget(parent, Qt::Window);
+    auto* window = new QWidget(parent, parent != nullptr ? Qt::Dialog : Qt::Window);
     window->setObjectName(kWindowName);
     window->setWindowTitle(QStringLiteral("Ajuda do Tarvinel"));
 
@@ -94,7 +95,8 @@ QWidget* makeHelpWindow(QWidget* parent)
     auto* layout = new QVBoxLayout(window);
     layout->addLayout(top);
     layout->addWidget(browser, 1);
-    window->resize(900, 700);
+    // 900 x 700 at 100 %, at the program's scale.
+    window->resize(QSize(900, 700) * programScale());
     return window;
 }
 
@@ -104,9 +106,13 @@ QWidget* showHelpWindow(QWidget* parent)
 {
     QWidget* window = parent ? parent->findChild<QWidget*>(kWindowName, Qt::FindDirectChildrenOnly) : nullptr;
     if (!window) window = makeHelpWindow(parent);
-    window->show();
-    window->raise();
-    window->activateWindow();
+    if (parent != nullptr) {
+        showBeside(*window, *parent);
+    } else {
+        window->show();
+        window->raise();
+        window->activateWindow();
+    }
     return window;
 }
 

@@ -14,6 +14,7 @@
 
 #include "app/management_view.hpp"
 #include "app/refused_text.hpp"
+#include "app/secondary_window.hpp"
 #include "core/conversions.hpp"
 #include "core/evaluation_text.hpp"
 #include "view/core/balance_text.hpp"
@@ -54,20 +55,8 @@ InflowView::InflowView(Session& session, QWidget& window, QWidget* lastTabStop) 
     summary_->hide();
 
     buildWindow();
-    connect(openButton_, &QPushButton::clicked, this, [this] {
-        // The first time beside the main window, where the screen has room.
-        if (!placed_) {
-            placed_ = true;
-            const QWidget* main = qobject_cast<QWidget*>(parent());
-            const QScreen* screen = main->screen();
-            const QPoint beside = main->frameGeometry().topRight() + QPoint(8, 0);
-            if (screen != nullptr && screen->availableGeometry().contains(QRect(beside, window_->frameSize())))
-                window_->move(beside);
-        }
-        window_->show();
-        window_->raise();
-        window_->activateWindow();
-    });
+    connect(openButton_, &QPushButton::clicked, this,
+            [this] { showBeside(*window_, *qobject_cast<QWidget*>(parent())); });
     show();
     parametersChanged();
 }
@@ -75,7 +64,7 @@ InflowView::InflowView(Session& session, QWidget& window, QWidget* lastTabStop) 
 void InflowView::buildWindow()
 {
     auto* main = qobject_cast<QWidget*>(parent());
-    window_ = new QWidget(main, Qt::Window);
+    window_ = new QWidget(main, Qt::Dialog);
     window_->setObjectName("InflowWindow");
     window_->setWindowTitle(QString::fromUtf8(kTitle));
     // Two columns: the inflow and its balance, and the way the advance is

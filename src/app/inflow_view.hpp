@@ -25,6 +25,7 @@
 
 #include "model/parameters/parameter_table.hpp"
 #include "model/lesson/session.hpp"
+#include "export/window_places.hpp"
 
 class QCheckBox;
 class QLabel;
@@ -41,8 +42,9 @@ class InflowView final : public QObject {
     Q_OBJECT
 
 public:
-    static constexpr QRect kButtonPlace{8, 584, 193, 25};     // below RELATÓRIO PDF…
-    static constexpr QRect kSummaryPlace{345, 101, 250, 38};  // below the output boxes, above the chart
+    static constexpr QRect kButtonPlace =
+        window_places::columnButton(window_places::ColumnButton::Inflow);  // below RELATÓRIO PDF…
+    static constexpr QRect kSummaryPlace = window_places::kInflowSummary;  // below the output boxes, above the chart
 
     // Builds the button and the summary as children of `window`, the
     // button's tab stop after `lastTabStop`, and the inflow window (hidden).
@@ -95,7 +97,6 @@ private:
     QCheckBox* follow_ = nullptr;
     ManagementView* management_ = nullptr;
     QWidget* eventColumn_ = nullptr;
-    bool placed_ = false;  // the window was placed beside the main window
     bool greyed_ = false;  // the balance shown is not that of the inputs shown
 };
 

@@ -24,6 +24,7 @@
 #include <memory>
 
 #include "model/lesson/lesson_file.hpp"
+#include "export/window_places.hpp"
 
 class QLabel;
 class QMenu;
@@ -38,13 +39,13 @@ class LessonView final : public QObject {
 
 public:
     // Above INICIAR, left of the output boxes: nothing of the layout is there.
-    static constexpr QRect kMenuButtonPlace{8, 20, 98, 25};
+    static constexpr QRect kMenuButtonPlace = window_places::kLessonMenuButton;
     // Beside it, the lesson's title; its note for the students in the tooltip.
-    static constexpr QRect kTitlePlace{112, 20, 228, 25};
+    static constexpr QRect kTitlePlace = window_places::kLessonTitle;
     // The note, wrapped, where the class reads it: across the foot of the
     // window, below the program's own note under the diagram, where the
     // layout has nothing.
-    static constexpr QRect kNotePlace{8, 740, 1222, 42};
+    static constexpr QRect kNotePlace = window_places::kNote;
     // How many recent lessons the menu keeps.
     static constexpr int kRecentCount = 8;
 

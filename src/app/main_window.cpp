@@ -35,13 +35,15 @@
 #include "app/event_view.hpp"
 #include "app/field_box_writer.hpp"
 #include "app/inflow_view.hpp"
+#include "app/operations_map_window.hpp"
 #include "app/management_view.hpp"
 #include "app/field_data_view.hpp"
 #include "app/lesson_view.hpp"
 #include "model/lesson/failure_hint.hpp"
 #include "model/run/guard.hpp"
 #include "model/parameters/parameter_table.hpp"
-#include "app/scaled_style.hpp"
+#include "app/form_layout.hpp"
+#include "app/window_scaler.hpp"
 #include "export/window_places.hpp"
 #include "core/conversions.hpp"
 #include "view/qt/layout_scaled_widget.hpp"
@@ -50,76 +52,7 @@ namespace tarvinel {
 
 namespace {
 
-struct Place {
-    int left, top, width, height;
-};
-
-struct EditSpec {
-    EditBox box;
-    const char* name;
-    Place place;
-};
-
-// The boxes in the order of their names, so that a box's entry is found by
-// its number.
-constexpr std::array<EditSpec, kEditBoxCount> kEdits{{
-    {EditBox::Edit1, "Edit1", {72, 336, 113, 21}},
-    {EditBox::Edit2, "Edit2", {72, 368, 113, 21}},
-    {EditBox::Edit3, "Edit3", {72, 392, 113, 21}},
-    {EditBox::Edit4, "Edit4", {65, 237, 121, 21}},
-    {EditBox::Edit5, "Edit5", {64, 264, 121, 21}},
-    {EditBox::Edit6, "Edit6", {64, 287, 121, 21}},
-    {EditBox::Edit7, "Edit7", {64, 309, 121, 21}},
-    {EditBox::Edit8, "Edit8", {72, 419, 113, 21}},
-    {EditBox::Edit9, "Edit9", {408, 47, 57, 21}},
-    {EditBox::Edit10, "Edit10", {408, 74, 57, 21}},
-    {EditBox::Edit11, "Edit11", {520, 74, 57, 21}},
-    {EditBox::Edit12, "Edit12", {520, 47, 57, 21}},
-}};
-
-static_assert(
-    [] {
-        for (std::size_t i = 0; i < kEdits.size(); ++i)
-            if (kEdits[i].box != static_cast<EditBox>(i)) return false;
-        return true;
-    }(),
-    "kEdits is indexed by the box");
-
-// The output boxes show the clock and the phase times; their tooltips add
-// the whole value, which a 57-pixel box cuts off.
-constexpr bool isOutputBox(EditBox box) noexcept { return box >= EditBox::Edit9; }
-
-// The labels beside the boxes take their captions from the boxes' table;
-// the note at the bottom has its own.
-struct LabelSpec {
-    const char* name;
-    int left, top;
-    std::optional<EditBox> buddy;   // the box the label names, for screen readers
-    const char* caption = nullptr;  // when it names no box
-};
-
-constexpr std::array<LabelSpec, 13> kLabels{{
-    {"Label7", 33, 238, EditBox::Edit4},
-    {"Label3", 31, 268, EditBox::Edit5},
-    {"Label4", 33, 289, EditBox::Edit6},
-    {"Label5", 31, 308, EditBox::Edit7},
-    {"Label1", 33, 339, EditBox::Edit1},
-    {"Label2", 31, 371, EditBox::Edit2},
-    {"Label6", 21, 395, EditBox::Edit3},
-    {"Label8", 21, 422, EditBox::Edit8},
-    {"Label9", 345, 50, EditBox::Edit9},
-    {"Label10", 345, 82, EditBox::Edit10},
-    {"Label12", 489, 50, EditBox::Edit12},
-    {"Label11", 489, 82, EditBox::Edit11},
-    {"Label13", 45, 723, std::nullopt,
-     "OBS: ESTE PROGRAMA NÃO TEM A FUNÇÃO DE DIMENSIONAMENTO, SOMENTE SIMULAÇÃO DAS FASES DA IRRIGAÇÃO  "},
-}};
-
 QString utf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
-constexpr int kTextHeight = 13;
-
-void place(QWidget* widget, const Place& p) { widget->setGeometry(p.left, p.top, p.width, p.height); }
 
 }  // namespace
 
@@ -137,7 +70,8 @@ MainWindow::MainWindow(SimulationCore& core, HintedReporter reporter, QWidget* p
     wireEvents();
     installShortcuts();
     watchTyping();
-    keepLayout();
+    scaler_ = new WindowScaler(*this);
+    scaler_->keepLayout();
 }
 
 void MainWindow::installShortcuts()
@@ -149,75 +83,24 @@ void MainWindow::installShortcuts()
     // Ctrl++ is Ctrl+Shift+= on most keyboards; Ctrl+= takes it without
     // the shift, and the keypad's + and - come as Ctrl++ and Ctrl+-.
     for (const QKeySequence& keys : {QKeySequence(QKeySequence::ZoomIn), QKeySequence(Qt::CTRL | Qt::Key_Equal)}) {
-        connect(new QShortcut(keys, this), &QShortcut::activated, this, &MainWindow::scaleUp);
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, [this] { scaler_->stepUp(); });
     }
     connect(new QShortcut(QKeySequence(QKeySequence::ZoomOut), this), &QShortcut::activated, this,
-            &MainWindow::scaleDown);
+            [this] { scaler_->stepDown(); });
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_0), this), &QShortcut::activated, this,
-            &MainWindow::scaleReset);
+            [this] { scaler_->reset(); });
 }
 
-void MainWindow::keepLayout()
-{
-    layoutFont_ = font();
-    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (child->isWindow()) continue;
-        placed_.push_back({child, child->geometry(), qobject_cast<QLabel*>(child) != nullptr});
-        // The chart, the diagram and the panel are laid out at their size
-        // in the layout, whatever size they are shown at.
-        if (auto* picture = qobject_cast<LayoutScaledWidget*>(child)) picture->setLayoutSize(child->size());
-    }
-    shown_ = letterbox({width(), height()}, {window_places::kLayout.width(), window_places::kLayout.height()},
-                       step_ / 100.0);
-}
+void MainWindow::setScaleStep(int percent) { scaler_->setStep(percent); }
 
-void MainWindow::setScaleStep(int percent)
-{
-    step_ = percent;
-    if (isMaximized() || isFullScreen()) showNormal();
-    const PixelSize size = scaledSize({window_places::kLayout.width(), window_places::kLayout.height()}, step_ / 100.0);
-    resize(size.width, size.height);
-    // A window of that size already, or one not shown yet, has no resize
-    // event to come.
-    placeControls();
-}
+int MainWindow::scaleStep() const noexcept { return scaler_->step(); }
+
+const Letterbox& MainWindow::shown() const noexcept { return scaler_->shown(); }
 
 void MainWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    placeControls();
-}
-
-void MainWindow::placeControls()
-{
-    const Letterbox box = letterbox({width(), height()},
-                                    {window_places::kLayout.width(), window_places::kLayout.height()}, step_ / 100.0);
-    if (box == shown_) return;
-    shown_ = box;
-    const double s = box.scale;
-    // The controls' font at the scale, in whole pixels as at 100 %; at
-    // 100 % none of its own, so that every control is what it was built as.
-    QFont scaled = layoutFont_;
-    if (layoutFont_.pixelSize() > 0)
-        scaled.setPixelSize(scaledFontPixels(layoutFont_.pixelSize(), s));
-    else
-        scaled.setPointSizeF(layoutFont_.pointSizeF() * s);
-    const bool unscaled = s == 1.0;
-    // The old style goes once no control uses it any more.
-    const std::unique_ptr<ScaledStyle> old(style_);
-    style_ = unscaled ? nullptr : new ScaledStyle(s, this);
-    for (const Placed& p : placed_) {
-        if (qobject_cast<LayoutScaledWidget*>(p.widget) == nullptr) {
-            p.widget->setStyle(style_);
-            p.widget->setFont(unscaled ? QFont() : scaled);
-        }
-        const PixelRect r = scaledRect({p.layout.left(), p.layout.top(), p.layout.width(), p.layout.height()}, s);
-        QRect place(r.left + box.content.left, r.top + box.content.top, r.width, r.height);
-        // A caption takes what its font takes, which whole pixels of the
-        // font may make a pixel or two more than its place scaled.
-        if (p.label) place.setSize(place.size().expandedTo(p.widget->sizeHint()));
-        p.widget->setGeometry(place);
-    }
+    if (scaler_ != nullptr) scaler_->place();
 }
 
 MainWindow::~MainWindow()
@@ -331,74 +214,17 @@ void MainWindow::buildLayout()
     setPalette(face);
     setAutoFillBackground(true);
 
-    const auto makeButton = [this](const char* name, const char* caption, Place p) {
-        auto* button = new QPushButton(QString::fromUtf8(caption), this);
-        button->setObjectName(name);
-        place(button, p);
-        return button;
-    };
-    button1_ = makeButton("Button1", "INICIAR", {8, 65, 98, 25});
-    button2_ = makeButton("Button2", "PARAR", {117, 65, 84, 25});
-    button3_ = makeButton("Button3", "NOVA SIMULAÇÃO", {208, 64, 113, 25});
-    button1_->setDefault(true);
-
-    radioButton2_ = new QRadioButton(utf8(modeCaption(Irrigation::Border)), this);
-    radioButton2_->setObjectName("RadioButton2");
-    place(radioButton2_, {65, 108, 136, 25});
-    radioButton1_ = new QRadioButton(utf8(modeCaption(Irrigation::Furrow)), this);
-    radioButton1_->setObjectName("RadioButton1");
-    place(radioButton1_, {63, 139, 138, 25});
-
-    for (const auto& spec : kEdits) {
-        auto* edit = new QLineEdit(utf8(defaultText(spec.box)), this);
-        edit->setObjectName(spec.name);
-        place(edit, spec.place);
-        edit->setToolTip(utf8(boxMeaning(spec.box)));
-        edit->setAccessibleDescription(utf8(boxMeaning(spec.box)));
-        edits_[static_cast<std::size_t>(spec.box)] = edit;
-    }
-
-    for (const auto& spec : kLabels) {
-        auto* label = new QLabel(spec.buddy ? utf8(boxLabel(*spec.buddy)) : QString::fromUtf8(spec.caption), this);
-        label->setObjectName(spec.name);
-        // A label takes the size of its caption, and at least the 13-pixel
-        // height of a line of text, so that accents above capitals show.
-        label->move(spec.left, spec.top);
-        label->adjustSize();
-        label->resize(label->width(), std::max(label->height(), kTextHeight));
-        if (spec.buddy) label->setBuddy(edits_[static_cast<std::size_t>(*spec.buddy)]);
-    }
-
-    chart1_ = new ChartWidget(core_.chart, this);
-    chart1_->setObjectName("Chart1");
-    chart1_->setFocusPolicy(Qt::StrongFocus);
-    chart1_->setGeometry(window_places::kChart);  // (207, 145), 951 x 390, where an exported picture puts it
-
-    const auto edit = [this](EditBox box) -> QWidget* { return edits_[static_cast<std::size_t>(box)]; };
-    const std::array<QWidget*, 18> tabOrder{
-        button1_,
-        edit(EditBox::Edit4),
-        edit(EditBox::Edit5),
-        edit(EditBox::Edit6),
-        radioButton1_,
-        radioButton2_,
-        edit(EditBox::Edit7),
-        chart1_,
-        button2_,
-        edit(EditBox::Edit1),
-        edit(EditBox::Edit2),
-        edit(EditBox::Edit3),
-        edit(EditBox::Edit8),
-        edit(EditBox::Edit9),
-        edit(EditBox::Edit10),
-        button3_,
-        edit(EditBox::Edit11),
-        edit(EditBox::Edit12),
-    };
-    for (std::size_t i = 1; i < tabOrder.size(); ++i) QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    const FormControls controls = buildFormControls(*this, core_.chart);
+    edits_ = controls.edits;
+    button1_ = controls.button1;
+    button2_ = controls.button2;
+    button3_ = controls.button3;
+    radioButton1_ = controls.radioButton1;
+    radioButton2_ = controls.radioButton2;
+    chart1_ = controls.chart1;
 
     // The additions, their tab stop after the layout's last.
-    evaluation_ = new EvaluationView(session_, *chart1_, *this, tabOrder.back());
+    evaluation_ = new EvaluationView(session_, *chart1_, *this, controls.lastTabStop);
     export_ = new ExportView(session_, *chart1_, *this, &evaluation_->keepButton());
     inflow_ = new InflowView(session_, *this, findChild<QPushButton*>("ReportButton"));
     // The two-point page takes Q0 and w as typed in the inflow window, and A0
@@ -417,6 +243,8 @@ void MainWindow::buildLayout()
         this);
     eventResults_ = new EventResultsView(*this, inflow_->eventColumn());
     inflow_->eventColumn().layout()->addWidget(&eventResults_->box());
+    export_->setShownEvent([this] { return events_->active() ? &events_->animation() : nullptr; });
+    operationsMap_ = new OperationsMapWindow(session_, *this, *inflow_, *this);
     export_->setLessonWords([this] { return std::pair{lessons_->lessonTitle(), lessons_->lessonNote()}; });
     setAcceptDrops(true);
     for (QLineEdit* box : edits_) box->installEventFilter(this);
@@ -450,16 +278,32 @@ void MainWindow::wireEvents()
             [this] { lessons_->markModified(); });
     connect(&inflow_->management(), &ManagementView::edited, this, [this] { lessons_->markModified(); });
     connect(&eventResults_->writer(), &FieldBoxWriter::boxesWritten, this, [this] { lessons_->markModified(); });
+    // The operations map follows the lesson's inputs: out of date when its
+    // field changes, its cross on the lesson's inflow and cut-off.
+    connect(operationsMap_, &OperationsMapWindow::inputsWritten, this, [this] { lessons_->markModified(); });
+    for (std::size_t i = 0; i < kParameterBoxCount; ++i)
+        connect(edits_[i], &QLineEdit::textChanged, operationsMap_, &OperationsMapWindow::lessonChanged);
+    for (const ParameterSpec& spec : kInflowParameters)
+        connect(&inflow_->input(spec.id), &QLineEdit::textChanged, operationsMap_, &OperationsMapWindow::lessonChanged);
+    connect(&inflow_->management(), &ManagementView::edited, operationsMap_, &OperationsMapWindow::lessonChanged);
+    for (QRadioButton* mode : {radioButton1_, radioButton2_})
+        connect(mode, &QRadioButton::toggled, operationsMap_, &OperationsMapWindow::lessonChanged);
     fieldData_->setChangeListener([this] { lessons_->markModified(); });
     connect(events_, &EventView::computed, this, [this] { eventResults_->show(events_->animation().run()); });
-    connect(events_, &EventView::frameShown, this, [this] { evaluation_->showEvent(events_->animation()); });
+    connect(events_, &EventView::frameShown, this, [this] {
+        chart1_->setComputedAdvance(true);
+        evaluation_->showEvent(events_->animation());
+    });
     // With the advance computed from the inflow, INICIAR computes and
     // animates the event; PARAR and NOVA SIMULAÇÃO act on both ways.
     connect(button1_, &QPushButton::clicked, this, [this] {
         if (events_->wanted())
             guarded([this] { events_->start(); });
         else
-            guarded([this] { session_.Button1Click(); });
+            guarded([this] {
+                chart1_->setComputedAdvance(false);
+                session_.Button1Click();
+            });
     });
     connect(button2_, &QPushButton::clicked, this, [this] {
         events_->stop();
@@ -468,6 +312,7 @@ void MainWindow::wireEvents()
     connect(button3_, &QPushButton::clicked, this, [this] {
         events_->reset();
         eventResults_->show(nullptr);
+        chart1_->setComputedAdvance(false);
         guarded([this] {
             session_.Button3Click();
             evaluation_->show();
@@ -500,6 +345,7 @@ void MainWindow::wireEvents()
     connect(&inflow_->management(), &ManagementView::engineChanged, this, [this] {
         if (!events_->active()) return;
         events_->reset();
+        chart1_->setComputedAdvance(false);
         eventResults_->show(nullptr);
         evaluation_->show();
         setTimerEnabled(false);
@@ -570,6 +416,7 @@ bool MainWindow::openLesson(const LessonDocument& document)
     // The inflow window shows what the session now holds, even when a
     // handler failed part of the way.
     inflow_->lessonOpened();
+    operationsMap_->lessonChanged();
     return ran;
 }
 

@@ -14,7 +14,6 @@
 // layout size and drawn through it. At 100 % the window is the layout.
 #pragma once
 
-#include <QFont>
 #include <QWidget>
 #include <array>
 #include <chrono>
@@ -46,8 +45,9 @@ class EvaluationView;
 class EventView;
 class EventResultsView;
 class ExportView;
-class ScaledStyle;
+class WindowScaler;
 class InflowView;
+class OperationsMapWindow;
 class FieldDataView;
 class LessonView;
 
@@ -89,18 +89,18 @@ public:
     // The advance computed from the inflow, when it is chosen.
     [[nodiscard]] EventView& eventView() noexcept { return *events_; }
     [[nodiscard]] EventResultsView& eventResults() noexcept { return *eventResults_; }
+    // The operations map, opened from the inflow window.
+    [[nodiscard]] OperationsMapWindow& operationsMap() noexcept { return *operationsMap_; }
 
     // The user's step, in per cent (kScaleSteps): sets it and gives the
-    // window the step's size, a maximised window made normal again first.
+    // window the step's size, a maximised window made normal again first;
+    // the rest of the program takes the step too (window_scaler.hpp).
     void setScaleStep(int percent);
-    [[nodiscard]] int scaleStep() const noexcept { return step_; }
+    [[nodiscard]] int scaleStep() const noexcept;
     // The scale the layout is shown at, and where it stands in the window.
-    [[nodiscard]] const Letterbox& shown() const noexcept { return shown_; }
-    // Ctrl++, Ctrl+- and Ctrl+0: the step above or below the scale shown,
-    // and 100 %.
-    void scaleUp() { setScaleStep(stepAbove(shown_.scale)); }
-    void scaleDown() { setScaleStep(stepBelow(shown_.scale)); }
-    void scaleReset() { setScaleStep(kUnscaledStep); }
+    [[nodiscard]] const Letterbox& shown() const noexcept;
+    // The window's scale, which Ctrl++, Ctrl+- and Ctrl+0 step.
+    [[nodiscard]] WindowScaler& scaler() noexcept { return *scaler_; }
     [[nodiscard]] FieldDataView& fieldDataView() noexcept { return *fieldData_; }
 
     [[nodiscard]] LessonView& lessonView() noexcept { return *lessons_; }
@@ -135,10 +135,6 @@ private:
     // Ctrl+0 scale it; none is a control of the layout nor runs a handler
     // of the simulation.
     void installShortcuts();
-    // Takes every control's place as built as its place in the layout.
-    void keepLayout();
-    // Places every control for the window's size and the step.
-    void placeControls();
     // Where a handler's run comes from: what the user did, the creation of
     // the window, or the timer.
     enum class Origin { User, Create, Timer };
@@ -183,20 +179,8 @@ private:
     // Export for lessons: the picture, the data and the report.
     ExportView* export_ = nullptr;
 
-    // Every control with its place in the layout; a label is as large as
-    // its caption at least, in the font of the scale.
-    struct Placed {
-        QWidget* widget;
-        QRect layout;
-        bool label;
-    };
-    std::vector<Placed> placed_;
-    QFont layoutFont_;  // the controls' font at 100 %
-    // The controls' style at a scale other than 1, owned by the window; none
-    // at 1, where every control has the application's style as built.
-    ScaledStyle* style_ = nullptr;
-    int step_ = kUnscaledStep;
-    Letterbox shown_{1, {0, 0, 0, 0}};
+    // The window's scale and the program's with it.
+    WindowScaler* scaler_ = nullptr;
     // The inflow, the water balance and the predicted advance.
     InflowView* inflow_ = nullptr;
     // Field readings fitted into the parameter boxes.
@@ -207,6 +191,8 @@ private:
     EventView* events_ = nullptr;
     // What it gives, in the inflow window.
     EventResultsView* eventResults_ = nullptr;
+    // The figures over a grid of inflows and cut-offs, in a window of its own.
+    OperationsMapWindow* operationsMap_ = nullptr;
 };
 
 }  // namespace tarvinel

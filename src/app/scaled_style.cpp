@@ -8,10 +8,19 @@
 
 namespace tarvinel {
 
-ScaledStyle::ScaledStyle(double scale, QObject* parent)
-    : QProxyStyle(QStyleFactory::create(QApplication::style()->name())), scale_(scale)
+ScaledStyle::ScaledStyle(double scale, QObject* parent) : QProxyStyle(QStyleFactory::create(baseName())), scale_(scale)
 {
     setParent(parent);
+}
+
+QString ScaledStyle::baseName()
+{
+    static const QString name = [] {
+        const QStyle* style = QApplication::style();
+        const auto* scaled = qobject_cast<const ScaledStyle*>(style);
+        return scaled != nullptr ? scaled->baseStyle()->name() : style->name();
+    }();
+    return name;
 }
 
 int ScaledStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const

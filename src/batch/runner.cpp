@@ -14,6 +14,7 @@
 #include <type_traits>
 
 #include "batch/event_command.hpp"
+#include "batch/operations_map_command.hpp"
 #include "batch/json_writer.hpp"
 #include "core/conversions.hpp"
 #include "core/number_format.hpp"
@@ -91,6 +92,14 @@ void BatchRunner::execute(const ScriptCommand& command)
                 eventLessonOf(runner.session_.session, runner.session_.form, runner.session_.state.IrrigationMode);
             runner.out_ << eventLine(runEvent(lesson, numberFormat())) << '\n';
         }
+        // The lesson's event over a grid of inflows and cut-offs
+        // (batch/operations_map_command.hpp).
+        void operator()(const OperationsMapCommand& c) const
+        {
+            runOperationsMap(
+                runner.out_,
+                eventLessonOf(runner.session_.session, runner.session_.form, runner.session_.state.IrrigationMode), c);
+        }
         void operator()(const PredictAdvanceCommand&) const { runner.predictAdvance(); }
         void operator()(const SaveCommand& c) const { runner.save(c.path, c.format); }
         void operator()(const RecordCommand& c) const { runner.record(c.folder); }
@@ -147,6 +156,11 @@ void BatchRunner::click(ClickTarget target)
     // With engine zero-inertia the buttons drive the computed event.
     if (target == ClickTarget::Iniciar && EventAnimation::wanted(session_.session.management())) {
         animation_.start(eventLessonOf(session_.session, session_.form, session_.state.IrrigationMode), numberFormat());
+        // The boxes and the chart show the event as the window's do.
+        if (const EventRun* run = animation_.run(); run != nullptr && run->ok) {
+            showEventTimes(*run, session_.form);
+            showEventClock(animation_, session_.form, session_.chart);
+        }
         return;
     }
     if (target == ClickTarget::Parar) animation_.stop();
@@ -182,8 +196,11 @@ void BatchRunner::predictAdvance()
 void BatchRunner::wait(std::uint32_t periods)
 {
     if (animation_.running()) {
-        for (std::uint32_t i = 0; i < periods && animation_.running(); ++i)
+        for (std::uint32_t i = 0; i < periods && animation_.running(); ++i) {
             animation_.tick(session_.form.text(kBoxV), numberFormat());
+            showEventClock(animation_, session_.form, session_.chart);
+            if (recording_) recordFrame();
+        }
         return;
     }
     // A disabled timer runs no tick, and nothing but a click enables it
@@ -204,6 +221,7 @@ bool BatchRunner::save(const std::string& path, ExportFormat format)
         LessonSource source = session_.session.source();
         source.title = lesson_.title;  // the words of the lesson opened last, as `save` of a lesson keeps them
         source.note = lesson_.note;
+        if (animation_.active()) source.event = &animation_;
         writer_->write(source, path, format);
         return true;
     } catch (const ExportError& error) {

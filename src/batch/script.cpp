@@ -271,8 +271,14 @@ LineResult parseLine(std::string_view line)
         if (hasRest) return fail("'simulate' takes nothing after it, found " + quoted(rest, " "));
         return {SimulateCommand{}, {}};
     }
+    if (word == "operations-map") {
+        auto parsed = parseOperationsMap(rest);
+        if (auto* problem = std::get_if<std::string>(&parsed)) return fail(std::move(*problem));
+        return {std::get<OperationsMapCommand>(std::move(parsed)), {}};
+    }
     return fail("unknown command " + quoted(word) +
-                ": the commands are set, click, wait, show, save, record, predict-advance, fit, open and simulate");
+                ": the commands are set, click, wait, show, save, record, predict-advance, fit, open, simulate and "
+                "operations-map");
 }
 
 }  // namespace

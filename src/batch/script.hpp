@@ -43,6 +43,10 @@
 //   simulate        the lesson's event computed by the zero-inertia engine
 //                   from the boxes, the inflow and the management inputs,
 //                   as one JSON line (batch/event_command.hpp)
+//   operations-map [Q0=FROM:TO:STEP] [cutoff=FROM:TO:STEP]
+//                   the lesson's event over a grid of inflows (L/s) by
+//                   cut-offs (min), as one JSON line
+//                   (batch/operations_map_command.hpp)
 //
 // Blank lines (nothing but spaces and tabs) and lines that start with "#"
 // are skipped. Lines end in LF or CR LF; a byte-order mark before the first
@@ -57,6 +61,7 @@
 #include <variant>
 #include <vector>
 
+#include "batch/operations_map_command.hpp"
 #include "core/export_format.hpp"
 #include "model/parameters/form_port.hpp"
 #include "model/parameters/parameter_table.hpp"
@@ -132,9 +137,9 @@ struct FitCommand {
     FitApply apply = FitApply::None;
     friend bool operator==(const FitCommand&, const FitCommand&) = default;
 };
-using ScriptCommand =
-    std::variant<SetCommand, ClickCommand, WaitCommand, ShowCommand, SaveCommand, RecordCommand, SetInputCommand,
-                 PredictAdvanceCommand, FitCommand, SaveLessonCommand, OpenCommand, SimulateCommand>;
+using ScriptCommand = std::variant<SetCommand, ClickCommand, WaitCommand, ShowCommand, SaveCommand, RecordCommand,
+                                   SetInputCommand, PredictAdvanceCommand, FitCommand, SaveLessonCommand, OpenCommand,
+                                   SimulateCommand, OperationsMapCommand>;
 
 // What `save` writes, as a person reads it.
 inline constexpr std::string_view kSaveExtensions = ".png, .svg, .pdf, .csv or .tarvinel";

@@ -6,6 +6,7 @@
 #include <QString>
 #include <string>
 
+#include "model/lesson/event_animation.hpp"
 #include "view/core/lesson_text.hpp"
 
 namespace tarvinel {
@@ -15,6 +16,12 @@ namespace {
 // The window's face, behind the pieces.
 constexpr QColor kFace{240, 240, 240};
 
+// Whether `source` shows a computed event rather than the typed run.
+bool showsEvent(const LessonSource& source)
+{
+    return source.event != nullptr && source.event->run() != nullptr && source.event->run()->ok;
+}
+
 }  // namespace
 
 void LessonPicture::paintChart(QPainter& painter, const LessonSource& source)
@@ -23,18 +30,21 @@ void LessonPicture::paintChart(QPainter& painter, const LessonSource& source)
     const std::optional<ChartReference> reference =
         kept != nullptr ? std::optional(chartReference(*kept)) : std::nullopt;
     chart_.setIrrigation(source.state.IrrigationMode);
+    chart_.setComputedAdvance(source.computedAdvance);
     chart_.paint(painter, source.chart, places_.chart.size(), reference ? &*reference : nullptr);
 }
 
 void LessonPicture::paintDiagram(QPainter& painter, const LessonSource& source)
 {
     // On the columns of the chart as just painted, as in the window.
-    diagram_.paint(painter, source.evaluation.diagram(), chart_.layout().frame(), places_.diagram.size());
+    const DiagramInput input = showsEvent(source) ? eventDiagram(*source.event) : source.evaluation.diagram();
+    diagram_.paint(painter, input, chart_.layout().frame(), places_.diagram.size());
 }
 
 void LessonPicture::paintPanel(QPainter& painter, const LessonSource& source)
 {
-    panel_.paint(painter, panelContent(source.evaluation), places_.panel.size());
+    panel_.paint(painter, showsEvent(source) ? eventPanelContent(*source.event) : panelContent(source.evaluation),
+                 places_.panel.size());
 }
 
 void LessonPicture::paint(QPainter& painter, const LessonSource& source, const QFont& font)

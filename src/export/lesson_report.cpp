@@ -137,7 +137,10 @@ void LessonReport::paint(QPagedPaintDevice& device, const LessonSource& source, 
     y += places.panel.height() + kLine / 2;
     for (const std::string& line : keptRunLines(source.evaluation)) text(line, body);
     // Where the water went, when an inflow is given.
-    if (const std::vector<std::string> water = balanceReportLines(source.evaluation); !water.empty()) {
+    const EventRun* event = source.event != nullptr ? source.event->run() : nullptr;
+    const std::vector<std::string> water =
+        event != nullptr && event->ok ? eventBalanceReportLines(*event) : balanceReportLines(source.evaluation);
+    if (!water.empty()) {
         y += kLine / 2;
         text("Vazão e balanço hídrico", heading);
         for (const std::string& line : water) text(line, body);

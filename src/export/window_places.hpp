@@ -27,4 +27,22 @@ inline constexpr QRect kDiagram{207, 545, 951, 170};
 inline constexpr QRect kPanel{600, 5, 630, 135};
 inline constexpr PicturePlaces kPicture{kChart, kDiagram, kPanel};
 
+// The column of buttons below the parameter boxes, left of the chart: the
+// button that keeps a run, then, after a gap, one button every 31 pixels.
+// Room is left for three more above the note at the bottom (kNote).
+inline constexpr QRect kKeepButton{8, 455, 193, 25};
+enum class ColumnButton { SaveImage, ExportData, Report, Inflow, FieldData };
+[[nodiscard]] constexpr QRect columnButton(ColumnButton button) noexcept
+{
+    return {kKeepButton.left(), 491 + 31 * static_cast<int>(button), kKeepButton.width(), kKeepButton.height()};
+}
+
+// The lesson's menu button and its title beside it, above the buttons of
+// the layout; the lesson's note for the students across the bottom.
+inline constexpr QRect kLessonMenuButton{8, 20, 98, 25};
+inline constexpr QRect kLessonTitle{112, 20, 228, 25};
+inline constexpr QRect kNote{8, 740, 1222, 42};
+// What the inflow gives, below the output boxes, above the chart.
+inline constexpr QRect kInflowSummary{345, 101, 250, 38};
+
 }  // namespace tarvinel::window_places

@@ -10,22 +10,30 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QWindow>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
 #include "app/export_view.hpp"
+#include "app/inflow_view.hpp"
+#include "app/scaled_style.hpp"
+#include "app/window_scaler.hpp"
 #include "core/evaluation_text.hpp"
 #include "core/number_format.hpp"
 #include "model/run/chart.hpp"
@@ -35,6 +43,7 @@
 #include "view/qt/diagram_painter.hpp"
 #include "view/qt/diagram_widget.hpp"
 #include "view/qt/evaluation_panel_widget.hpp"
+#include "view/qt/layout_scaled_widget.hpp"
 #include "view/qt/window_font.hpp"
 
 namespace tarvinel {
@@ -109,6 +118,8 @@ protected:
         {
             window.create();
             window.timer().stop();
+            // A screen that takes every step, unless a test says otherwise.
+            window.scaler().setAvailableArea([] { return QRect(0, 0, 6000, 4000); });
             if (step != kUnscaledStep) window.setScaleStep(step);
             window.show();
         }
@@ -149,8 +160,12 @@ TEST_F(ScaledWindowTest, AtOneHundredPerCentTheWindowIsTheLayoutPixelForPixel)
     for (const Control& c : kControls) {
         const auto& widget = namedChild<QWidget>(stepped.window, c.name);
         EXPECT_EQ(widget.geometry(), c.layout) << c.name;
-        // No font or style of its own: every control is as it was built.
-        EXPECT_FALSE(widget.testAttribute(Qt::WA_SetFont)) << c.name;
+        // No font or style of its own: every control is as it was built
+        // (the pictures keep the layout's font, which the application's,
+        // following the step, must not reach).
+        if (qobject_cast<const LayoutScaledWidget*>(&widget) == nullptr) {
+            EXPECT_FALSE(widget.testAttribute(Qt::WA_SetFont)) << c.name;
+        }
         EXPECT_FALSE(widget.testAttribute(Qt::WA_SetStyle)) << c.name;
         EXPECT_EQ(QFontInfo(widget.font()).pixelSize(), 11) << c.name;
     }
@@ -231,11 +246,12 @@ TEST_F(ScaledWindowTest, AtAStepEveryControlStandsInProportionWithItsTextScaled)
             EXPECT_GE(label.width(), label.sizeHint().width()) << l.name;
         }
         // The mode buttons' indicators grow with their text.
+        const std::unique_ptr<QStyle> base(QStyleFactory::create(ScaledStyle::baseName()));
         const auto& sulco = namedChild<QRadioButton>(window, "RadioButton1");
         for (const QStyle::PixelMetric metric :
              {QStyle::PM_ExclusiveIndicatorWidth, QStyle::PM_ExclusiveIndicatorHeight}) {
             EXPECT_EQ(sulco.style()->pixelMetric(metric, nullptr, &sulco),
-                      static_cast<int>(std::lround(QApplication::style()->pixelMetric(metric, nullptr, &sulco) * s)))
+                      static_cast<int>(std::lround(base->pixelMetric(metric, nullptr, &sulco) * s)))
                 << metric;
         }
     }
@@ -295,6 +311,82 @@ TEST_F(ScaledWindowTest, TheKeysStepTheScaleWhereverTheFocusIs)
     window.setScaleStep(kScaleSteps.front());
     QTest::keyClick(&edit4, Qt::Key_Minus, Qt::ControlModifier);
     EXPECT_EQ(window.scaleStep(), kScaleSteps.front());
+}
+
+// On a laptop's 1366 x 768 (768 rows less a panel of 28), with a frame of
+// 16 x 48 around the window: 90 % is the largest step whose window fits
+// (707 + 48 = 755 rows; 100 % takes 786 + 48).
+TEST_F(ScaledWindowTest, TheKeysNeverMakeTheWindowLargerThanTheScreenHolds)
+{
+    Window w;
+    MainWindow& window = w.window;
+    const QRect laptop(0, 28, 1366, 740);
+    window.scaler().setAvailableArea([laptop] { return laptop; });
+    auto& edit4 = namedChild<QLineEdit>(window, "Edit4");
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    // The offscreen platform frames no window: the frame is the window.
+    window.move(300, 200);
+
+    QTest::keyClick(&edit4, Qt::Key_0, Qt::ControlModifier);
+    EXPECT_EQ(window.scaleStep(), 90);
+    EXPECT_EQ(window.size(), QSize(1111, 707));
+    // Moved up and left onto the screen, no further.
+    EXPECT_EQ(window.frameGeometry().right(), laptop.right());
+    EXPECT_EQ(window.frameGeometry().bottom(), laptop.bottom());
+    QTest::keyClick(&edit4, Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_EQ(window.scaleStep(), 90);
+    QTest::keyClick(&edit4, Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_EQ(window.scaleStep(), 80);
+    EXPECT_TRUE(laptop.contains(window.frameGeometry()));
+}
+
+// The step reaches the other windows: the application's font (that of the
+// smaller windows, the menus, the tooltips and the message boxes) and its
+// style's sizes follow it, an open smaller window grows with it, and at
+// 100 % everything is back as the program started.
+TEST_F(ScaledWindowTest, TheOtherWindowsMenusAndBoxesTakeTheStep)
+{
+    Window w;
+    MainWindow& window = w.window;
+    QTest::mouseClick(&namedChild<QPushButton>(window, "InflowButton"), Qt::LeftButton);
+    QWidget* inflowWindow = window.findChild<QWidget*>(QStringLiteral("InflowWindow"));
+    ASSERT_NE(inflowWindow, nullptr);
+    ASSERT_TRUE(inflowWindow->isVisible());
+    // A dialog's window, which the window manager keeps above the main
+    // window (a plain window is not transient for it on X11).
+    EXPECT_EQ(inflowWindow->windowType(), Qt::Dialog);
+    ASSERT_NE(inflowWindow->windowHandle(), nullptr);
+    EXPECT_EQ(inflowWindow->windowHandle()->transientParent(), window.windowHandle());
+    const QSize before = inflowWindow->size();
+
+    // 11 pixels at 150 %: 16.5, rounded down as the main window's are.
+    window.setScaleStep(150);
+    EXPECT_EQ(QApplication::font().pixelSize(), 16);
+    QMenu menu;
+    EXPECT_EQ(QFontInfo(menu.font()).pixelSize(), 16);
+    QMessageBox box;
+    EXPECT_EQ(QFontInfo(box.font()).pixelSize(), 16);
+    EXPECT_EQ(QFontInfo(QToolTip::font()).pixelSize(), 16);
+    EXPECT_EQ(QFontInfo(namedChild<QWidget>(*inflowWindow, "FollowInflow").font()).pixelSize(), 16);
+    // The check box's square and the boxes' frames at the step, as the
+    // main window's controls have them.
+    const auto* style = qobject_cast<const ScaledStyle*>(QApplication::style());
+    ASSERT_NE(style, nullptr);
+    EXPECT_EQ(style->scale(), 1.5);
+    // The open window grows with it (to half as large again where its
+    // screen takes it: this one of 800 x 800 does not).
+    const QSize grown = inflowWindow->size();
+    EXPECT_GT(grown.width(), before.width());
+    EXPECT_GT(grown.height(), before.height());
+    // The main window's pictures keep the font they are laid out in.
+    EXPECT_EQ(QFontInfo(namedChild<QWidget>(window, "Chart1").font()).pixelSize(), 11);
+
+    window.setScaleStep(100);
+    EXPECT_EQ(QApplication::font().pixelSize(), 11);
+    EXPECT_EQ(qobject_cast<const ScaledStyle*>(QApplication::style()), nullptr);
+    EXPECT_LT(inflowWindow->width(), grown.width());
+    EXPECT_LT(inflowWindow->height(), grown.height());
 }
 
 TEST_F(ScaledWindowTest, ALargerWindowShowsTheLayoutAsLargeAsItTakesCentred)

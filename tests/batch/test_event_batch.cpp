@@ -223,6 +223,27 @@ TEST_F(EventBatchTest, WithZeroInertiaTheClockAnimatesTheEvent)
     EXPECT_EQ(at30["depth"].toArray().size(), at30["infiltrated"].toArray().size());
     EXPECT_EQ(lines[1]["state"].toObject()["Clock"].toDouble(), lines[0]["state"].toObject()["Clock"].toDouble());
     EXPECT_TRUE(lines[1].contains("evaluation"));
+    // The boxes and the chart show the event as the window's do, so that a
+    // picture saved now is of the event: the clock, the cut-off, and the
+    // snapshot of minute 30 (the water on the surface in mm, to scale, and
+    // the infiltrated depth below the ground line at every station).
+    const QJsonObject boxes = lines[1]["boxes"].toObject();
+    EXPECT_EQ(boxes["tempo"].toString(), QStringLiteral("30"));
+    EXPECT_EQ(boxes["Ti"].toString(), QStringLiteral("150"));
+    const QJsonArray series = lines[1]["series"].toArray();
+    const QJsonArray infiltrated30 = at30["infiltrated"].toArray();
+    const QJsonArray below = series[1].toArray();
+    ASSERT_EQ(below.size(), infiltrated30.size());
+    for (qsizetype i = 0; i < below.size(); ++i)
+        EXPECT_NEAR(below[i].toArray()[1].toDouble(), -infiltrated30[i].toArray()[1].toDouble(), 1e-6);
+    const QJsonArray surface = series[0].toArray();
+    ASSERT_FALSE(surface.isEmpty());
+    // The front is where the water is 1 mm deep; a thinner film runs a
+    // few cells (2 m each) ahead of it.
+    for (const QJsonValue point : surface) {
+        EXPECT_GT(point.toArray()[1].toDouble(), 0);
+        EXPECT_LE(point.toArray()[0].toDouble(), at30["front"].toDouble() + 6);
+    }
 
     const QJsonObject end = lines[2]["event"].toObject();
     const QJsonObject simulated = lines[3]["event"].toObject();

@@ -83,8 +83,8 @@ struct Face {
 
 class EventRun {
 public:
-    EventRun(const EventInputs& in, double cutoffMinutes)
-        : in_(in), sec_{in.mode, in.bottomWidth, in.sideSlope, in.spacing},
+    EventRun(const EventInputs& in, double cutoffMinutes, const std::atomic<bool>* cancel)
+        : in_(in), cancel_(cancel), sec_{in.mode, in.bottomWidth, in.sideSlope, in.spacing},
           n_(static_cast<std::size_t>(in.resolution.cells)), dx_(in.L / static_cast<double>(n_)), q0_(in.Q0 / 1000),
           invN_(1 / in.manning), cutoff_(cutoffMinutes * 60), h_(n_, 0.0), inf_(n_, 0.0), tau_(n_, 0.0),
           curve_(n_, 0.0), wetTime_(n_, kNone), recTime_(n_, kNone), started_(n_, 0), hNew_(n_), residual_(n_),
@@ -114,6 +114,7 @@ private:
     void finish(EventResult& r, double t) const;
 
     const EventInputs& in_;
+    const std::atomic<bool>* cancel_;  // the caller's flag to stop at the next step, or null
     Section sec_;
     std::size_t n_;
     double dx_, q0_, invN_, cutoff_;
@@ -446,6 +447,11 @@ EventResult EventRun::run()
     snapshot(r, 0);
     r.ok = true;
     for (;;) {
+        if (cancel_ != nullptr && cancel_->load(std::memory_order_relaxed)) {
+            r.ok = false;
+            r.cancelled = true;
+            break;
+        }
         const double nextOutput = static_cast<double>(outputs) * interval;
         const double target = nextEventAfter(t, nextOutput);
         const bool lands = target - t <= dt * 1.01;
@@ -495,6 +501,10 @@ EventResult EventRun::run()
             break;
         }
     }
+    if (r.cancelled) {
+        r.reason = kCancelledReason;
+        return r;
+    }
     if (r.snapshots.time.back() < t / 60) snapshot(r, t);
     finish(r, t);
     const char* run = in_.mode == Mode::Furrow ? "do sulco" : "da faixa";
@@ -521,7 +531,7 @@ double leastDepth(const EventResult& r)
     return least;
 }
 
-EventResult searchCutoff(const EventInputs& in)
+EventResult searchCutoff(const EventInputs& in, const std::atomic<bool>* cancel)
 {
     // The opportunity time that gives IRN: a first guess no run can beat by much.
     double lo = 0, hi = 1;
@@ -536,7 +546,7 @@ EventResult searchCutoff(const EventInputs& in)
     EventResult best;
     double cutHi = 0, fHi = 0;
     for (;;) {
-        EventResult r = EventRun(in, cut).run();
+        EventResult r = EventRun(in, cut, cancel).run();
         ++runs;
         if (!r.ok) {
             r.cutoffSearchRuns = runs;
@@ -566,7 +576,7 @@ EventResult searchCutoff(const EventInputs& in)
         const double width = cutHi - cutLo;
         double c = cutHi - fHi * width / (fHi - fLo);
         c = std::clamp(c, cutLo + 0.4 * kCutoffSearchTolerance, cutHi - 0.4 * kCutoffSearchTolerance);
-        EventResult r = EventRun(in, c).run();
+        EventResult r = EventRun(in, c, cancel).run();
         ++runs;
         if (!r.ok) {
             r.cutoffSearchRuns = runs;
@@ -590,15 +600,17 @@ EventResult searchCutoff(const EventInputs& in)
 
 }  // namespace
 
-EventResult simulateEvent(const EventInputs& inputs)
+EventResult simulateEvent(const EventInputs& inputs) { return simulateEvent(inputs, nullptr); }
+
+EventResult simulateEvent(const EventInputs& inputs, const std::atomic<bool>* cancel)
 {
     if (std::string why = checkInputs(inputs); !why.empty()) {
         EventResult r;
         r.reason = std::move(why);
         return r;
     }
-    if (!inputs.cutoff) return searchCutoff(inputs);
-    return EventRun(inputs, *inputs.cutoff).run();
+    if (!inputs.cutoff) return searchCutoff(inputs, cancel);
+    return EventRun(inputs, *inputs.cutoff, cancel).run();
 }
 
 PowerLawFit fitAdvance(const EventResult& result)

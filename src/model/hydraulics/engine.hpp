@@ -107,9 +107,11 @@
 // as ok = false with the reason in Portuguese.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/hydraulics/section.hpp"
@@ -236,6 +238,7 @@ struct EventResult {
     double endTime = 0;                   // min
     int steps = 0;
     int rejectedSteps = 0;
+    bool cancelled = false;  // stopped by its caller's flag: ok is false and nothing here is the event's
     Snapshots snapshots;
 };
 
@@ -246,6 +249,15 @@ struct EventResult {
 // event run, counted in cutoffSearchRuns, and the result is that of the
 // shortest cut-off found to suffice.
 [[nodiscard]] EventResult simulateEvent(const EventInputs& inputs);
+// The same, stopped at the next time step once `*cancel` is true: the
+// result then has ok = false, cancelled = true and kCancelledReason. The
+// flag is read (relaxed) once a step, a few microseconds apart, so that an
+// event asked to stop from another thread stops at once. With a null
+// pointer, or a flag that stays false, the result is that of
+// simulateEvent(inputs) to the last bit.
+[[nodiscard]] EventResult simulateEvent(const EventInputs& inputs, const std::atomic<bool>* cancel);
+
+inline constexpr std::string_view kCancelledReason = "cálculo cancelado";
 
 // Why the inputs cannot be run (Portuguese), or empty.
 [[nodiscard]] std::string checkInputs(const EventInputs& inputs);

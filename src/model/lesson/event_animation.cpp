@@ -2,7 +2,9 @@
 #include "model/lesson/event_animation.hpp"
 
 #include <algorithm>
+#include <cmath>
 
+#include "model/lesson/lesson_apply.hpp"
 #include "model/run/chart.hpp"
 #include "model/water/inflow.hpp"
 
@@ -97,6 +99,39 @@ void showEventFrame(Chart& chart, const EventRun& run, std::size_t frame)
     }
     if (L > chart.BottomAxis.Minimum()) chart.BottomAxis.setMaximum(L);
     if (-2 * IRN < chart.LeftAxis.Maximum()) chart.LeftAxis.setMinimum(-2 * IRN);
+}
+
+void showEventTimes(const EventRun& run, FormPort& form)
+{
+    form.setText(kBoxTi, boxText(run.Ti));
+    form.setText(kBoxTd, run.Td ? boxText(*run.Td) : std::string());
+    form.setText(kBoxTr, run.Tr ? boxText(*run.Tr) : std::string());
+}
+
+void showEventClock(const EventAnimation& animation, FormPort& form, Chart& chart)
+{
+    const EventRun* run = animation.run();
+    if (run == nullptr) return;
+    form.setText(kBoxTempo, boxText(std::round(animation.clock())));
+    if (const std::optional<std::size_t> frame = animation.frame()) showEventFrame(chart, *run, *frame);
+}
+
+DiagramInput eventDiagram(const EventAnimation& animation)
+{
+    DiagramInput input;
+    const EventRun* run = animation.run();
+    if (run == nullptr || !run->ok) return input;
+    const hydraulics::EventResult& r = run->result;
+    input.valid = true;
+    input.run.L = run->inputs.L;
+    input.run.Ti = run->Ti;
+    input.run.Td = run->Td.value_or(r.endTime);
+    input.run.Tr = run->Tr.value_or(r.endTime);
+    input.run.p = run->fittedAdvance.p;
+    input.run.r = run->fittedAdvance.r;
+    input.Clock = animation.clock();
+    input.computed = StationFronts{r.stations, r.advance, r.recession};
+    return input;
 }
 
 }  // namespace tarvinel

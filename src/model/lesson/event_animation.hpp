@@ -21,6 +21,8 @@
 
 #include "core/number_format.hpp"
 #include "model/lesson/event_run.hpp"
+#include "model/parameters/form_port.hpp"
+#include "model/run/fronts.hpp"
 
 namespace tarvinel {
 
@@ -69,5 +71,19 @@ private:
 // Only for the computed event: the typed advance's handlers fill the chart
 // their own way.
 void showEventFrame(Chart& chart, const EventRun& run, std::size_t frame);
+
+// What the window shows of the event held, in the form's boxes and the
+// chart, the same in the window and the batch driver: Ti, Td and Tr in
+// their boxes (empty where the event has none), written once when the event
+// is computed ...
+void showEventTimes(const EventRun& run, FormPort& form);
+// ... and at every period the clock in the time's box, in whole minutes,
+// and the snapshot of the clock in the chart. Nothing without an event.
+void showEventClock(const EventAnimation& animation, FormPort& form, Chart& chart);
+
+// The advance-recession diagram of the event held at its clock: its
+// stations' fronts, its phase times and its fitted power law; not valid
+// without an event that was computed.
+[[nodiscard]] DiagramInput eventDiagram(const EventAnimation& animation);
 
 }  // namespace tarvinel

@@ -100,11 +100,13 @@ EventInputsReading readEventInputs(const EventLesson& lesson, const NumberFormat
     return out;
 }
 
-EventRun runEvent(const hydraulics::EventInputs& inputs)
+EventRun runEvent(const hydraulics::EventInputs& inputs) { return runEvent(inputs, nullptr); }
+
+EventRun runEvent(const hydraulics::EventInputs& inputs, const std::atomic<bool>* cancel)
 {
     EventRun run;
     run.inputs = inputs;
-    run.result = hydraulics::simulateEvent(inputs);
+    run.result = hydraulics::simulateEvent(inputs, cancel);
     run.reason = run.result.reason;
     if (!run.result.ok) return run;
     const hydraulics::EventResult& r = run.result;

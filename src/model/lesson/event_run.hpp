@@ -21,6 +21,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <optional>
 #include <string>
 
@@ -73,6 +74,9 @@ struct EventRun {
 
 // Runs the event of `inputs` (as readEventInputs gives them).
 [[nodiscard]] EventRun runEvent(const hydraulics::EventInputs& inputs);
+// The same, stopped at the engine's next time step once `*cancel` is true
+// (result.cancelled); with a null pointer, runEvent(inputs).
+[[nodiscard]] EventRun runEvent(const hydraulics::EventInputs& inputs, const std::atomic<bool>* cancel);
 // Reads the lesson and runs its event; with only a reason when it cannot
 // be read.
 [[nodiscard]] EventRun runEvent(const EventLesson& lesson, const NumberFormat& format);

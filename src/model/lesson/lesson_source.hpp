@@ -17,6 +17,8 @@
 
 namespace tarvinel {
 
+class EventAnimation;
+
 struct LessonSource {
     const SimState& state;
     const Chart& chart;
@@ -30,6 +32,10 @@ struct LessonSource {
     // engine's event) rather than typed as p and r: the caption and the
     // report say which.
     bool computedAdvance = false;
+    // The computed event animated now, whose snapshot the chart holds: the
+    // diagram, the panel and the water balance are then the event's. None
+    // for the typed advance's run.
+    const EventAnimation* event = nullptr;
 };
 
 class LessonWriter {

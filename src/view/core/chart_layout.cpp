@@ -251,6 +251,17 @@ void ChartLayout::updateFrame(const Chart& chart, int width, int height, const T
     const int distanceWidth = metrics.textWidth(kDistanceAxisTitle);
     f.distanceTitle = PixelRect{f.plot.left + (f.plot.width - distanceWidth) / 2, height - kTextHeight - 1,
                                 distanceWidth, kTextHeight};
+    f.barsNote = {};
+    f.barsNoteBox = {};
+    if (chart.Series1.Count() > 0) {
+        const std::string_view note = computedAdvance_ ? kComputedBarsNote : kSketchedBarsNote;
+        const int noteWidth = metrics.textWidth(note);
+        const PixelRect box{f.plot.right() - noteWidth, f.distanceTitle.top, noteWidth, kTextHeight};
+        if (box.left >= f.distanceTitle.right() + kLegendEntryGap) {
+            f.barsNote = note;
+            f.barsNoteBox = box;
+        }
+    }
 }
 
 void ChartLayout::update(const Chart& chart, int width, int height, const TextMetrics& metrics)

@@ -157,6 +157,11 @@ struct ChartFrame {
     // plot's columns.
     PixelRect depthTitle;
     PixelRect distanceTitle;
+    // What the bars show (kSketchedBarsNote or kComputedBarsNote), right
+    // of the distance's title at the plot's right edge, while the chart has
+    // bars; empty (no text) otherwise, or where it would touch the title.
+    std::string_view barsNote;
+    PixelRect barsNoteBox;
 };
 
 // The layout of one chart, recomputed before every paint. It keeps its
@@ -173,6 +178,9 @@ public:
     void setFitDepth(bool fit) noexcept { fitDepth_ = fit; }
     // The run's mode, which names the water on the surface in the legend.
     void setIrrigation(Irrigation mode) noexcept { irrigation_ = mode; }
+    // Whether the advance is computed from the inflow, which makes the
+    // bars measured depths of water rather than a sketch.
+    void setComputedAdvance(bool computed) noexcept { computedAdvance_ = computed; }
     [[nodiscard]] bool fitDepth() const noexcept { return fitDepth_; }
 
     [[nodiscard]] const ChartFrame& frame() const noexcept { return frame_; }
@@ -189,6 +197,7 @@ private:
     BarReducer barReducer_;
     bool fitDepth_ = false;
     Irrigation irrigation_ = Irrigation::Furrow;
+    bool computedAdvance_ = false;
 };
 
 }  // namespace tarvinel

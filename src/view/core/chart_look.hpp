@@ -59,6 +59,14 @@ inline constexpr std::array<SeriesLook, 4> kSeriesLooks{{
 inline constexpr std::string_view kDepthAxisTitle = "lâmina (mm)";
 inline constexpr std::string_view kDistanceAxisTitle = "distância (m)";
 
+// What the bars of the water on the surface show, said at the bottom right
+// of the chart. With the advance typed as p and r they are a sketch, a
+// wedge 2 mm high at the head that thins to the front, drawn on the depth
+// axis but not measured on it; with the advance computed from the inflow
+// they are the depth of the water on the surface, in millimetres.
+inline constexpr std::string_view kSketchedBarsNote = "barras: água sobre o solo, altura ilustrativa (sem escala)";
+inline constexpr std::string_view kComputedBarsNote = "barras: lâmina de água sobre o solo (mm)";
+
 }  // namespace tarvinel
 
 namespace tarvinel::chart_look {

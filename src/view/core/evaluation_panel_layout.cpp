@@ -182,4 +182,16 @@ EvaluationPanelContent panelContent(const EvaluationTracker& tracker)
     return content;
 }
 
+EvaluationPanelContent eventPanelContent(const EventAnimation& animation)
+{
+    EvaluationPanelContent content;
+    const EventRun* run = animation.run();
+    content.hasRun = run != nullptr && run->ok && animation.ended();
+    if (content.hasRun) {
+        content.current = run->evaluation.values();
+        content.final = true;
+    }
+    return content;
+}
+
 }  // namespace tarvinel

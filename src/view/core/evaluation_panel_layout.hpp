@@ -21,6 +21,7 @@
 #include "core/evaluation_text.hpp"
 #include "core/number_format.hpp"
 #include "model/judging/evaluation_tracker.hpp"
+#include "model/lesson/event_animation.hpp"
 #include "view/core/chart_layout.hpp"
 
 namespace tarvinel {
@@ -124,5 +125,9 @@ void layoutEvaluationPanel(const EvaluationPanelContent& content, int width, int
 // What the evaluation panel shows of the tracker: the last good tick's
 // figures and, when a run is kept, its figures, mode and clock.
 [[nodiscard]] EvaluationPanelContent panelContent(const EvaluationTracker& tracker);
+// What the panel shows of the event computed from the inflow: its figures
+// once the animation has reached its end, blank before (a computed event is
+// judged whole, on its final infiltrated profile).
+[[nodiscard]] EvaluationPanelContent eventPanelContent(const EventAnimation& animation);
 
 }  // namespace tarvinel

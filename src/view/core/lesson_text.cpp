@@ -100,6 +100,13 @@ std::vector<std::string> balanceReportLines(const EvaluationTracker& evaluation)
     return lines;
 }
 
+std::vector<std::string> eventBalanceReportLines(const EventRun& run)
+{
+    return {"Evento calculado pela vazão: Q₀ = " + typedText(run.inputs.Q0, 4, numberFormat()) + " L/s, corte aos " +
+                minutesText(run.Ti) + " min",
+            "ao fim do evento: " + balanceLine(run.waterBalance, numberFormat())};
+}
+
 std::vector<std::string> keptRunLines(const EvaluationTracker& evaluation)
 {
     const KeptRun* kept = evaluation.kept();

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "model/lesson/event_run.hpp"
+
 #include "model/parameters/form_port.hpp"
 #include "model/parameters/parameter_table.hpp"
 #include "model/lesson/lesson_source.hpp"
@@ -47,6 +49,10 @@ inline constexpr int kMinuteDecimals = 1;
 // inputs as typed, the balance of the current run and that of a kept run
 // with its inputs. Empty while no inflow is given.
 [[nodiscard]] std::vector<std::string> balanceReportLines(const EvaluationTracker& evaluation);
+// The same of an event computed from the inflow: its inflow and cut-off,
+// and where its water went by the event's end, with the runoff the engine
+// measured.
+[[nodiscard]] std::vector<std::string> eventBalanceReportLines(const EventRun& run);
 
 // What each figure of the evaluation means, one line each in the panel's
 // order: its label, then how it is formed from the infiltrated depths Z of

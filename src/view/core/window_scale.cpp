@@ -62,6 +62,28 @@ int openingStep(PixelSize available, PixelSize layout, PixelSize frame) noexcept
     return kScaleSteps.front();
 }
 
+int stepWithin(int wanted, PixelSize available, PixelSize layout, PixelSize frame) noexcept
+{
+    return std::min(wanted, openingStep(available, layout, frame));
+}
+
+PixelPoint besideMainWindow(PixelRect available, PixelRect mainFrame, PixelPoint clearCorner, PixelSize window) noexcept
+{
+    constexpr int kGap = 8;
+    // On the screen, as far as it goes: a window larger than the screen
+    // keeps its top-left corner on it.
+    const auto onScreen = [&](int x, int y) {
+        x = std::max(available.left, std::min(x, available.right() - window.width));
+        y = std::max(available.top, std::min(y, available.bottom() - window.height));
+        return PixelPoint{x, y};
+    };
+    if (mainFrame.right() + kGap + window.width <= available.right())
+        return onScreen(mainFrame.right() + kGap, mainFrame.top);
+    if (mainFrame.left - kGap - window.width >= available.left)
+        return onScreen(mainFrame.left - kGap - window.width, mainFrame.top);
+    return onScreen(clearCorner.x, clearCorner.y);
+}
+
 Letterbox letterbox(PixelSize window, PixelSize layout, double stepScale) noexcept
 {
     double scale = stepScale;

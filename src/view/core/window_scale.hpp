@@ -54,6 +54,21 @@ inline constexpr int kUnscaledStep = 100;
 // (the screen less its panels); the smallest step when none fits. A
 // screen that takes 100 % opens at 100 % or more.
 [[nodiscard]] int openingStep(PixelSize available, PixelSize layout, PixelSize frame) noexcept;
+// The step the keys give when they ask for `wanted`: `wanted`, or the
+// largest step that fits (openingStep) when that is smaller, so that a key
+// never makes the window larger than the screen holds. Ctrl+0 asks for
+// 100 %: a small screen gets the largest step it takes.
+[[nodiscard]] int stepWithin(int wanted, PixelSize available, PixelSize layout, PixelSize frame) noexcept;
+
+// Where a smaller window (the inflow window, the field window, the help)
+// opens, its frame's top-left corner in screen pixels: right of the main
+// window's frame where the screen has room, else left of it, else over the
+// main window with its corner at `clearCorner` (the corner of the main
+// window's chart, right of its column of controls and below its buttons,
+// so that it covers none of them), moved only as far as it takes to lie on
+// the screen's available area.
+[[nodiscard]] PixelPoint besideMainWindow(PixelRect available, PixelRect mainFrame, PixelPoint clearCorner,
+                                          PixelSize window) noexcept;
 
 // Where the layout stands in a window of a given size.
 struct Letterbox {

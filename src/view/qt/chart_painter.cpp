@@ -108,6 +108,11 @@ void ChartPainter::paint(QPainter& p, const Chart& chart, QSize size, const Char
     p.drawText(toQRect(f.depthTitle), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, toQString(kDepthAxisTitle));
     p.drawText(toQRect(f.distanceTitle), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
                toQString(kDistanceAxisTitle));
+    if (!f.barsNote.empty()) {
+        p.setPen(toQColor(diagram_look::kReference));
+        p.drawText(toQRect(f.barsNoteBox), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, toQString(f.barsNote));
+        p.setPen(Qt::black);
+    }
 
     p.setClipRect(toQRect(f.clip), p.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
     for (const SeriesGeometry& g : layout_.series()) {

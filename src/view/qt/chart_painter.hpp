@@ -42,6 +42,7 @@ public:
     void setFitDepth(bool fit) noexcept { layout_.setFitDepth(fit); }
     // The run's mode, which names the water on the surface in the legend.
     void setIrrigation(Irrigation mode) noexcept { layout_.setIrrigation(mode); }
+    void setComputedAdvance(bool computed) noexcept { layout_.setComputedAdvance(computed); }
     // The layout of the last paint.
     [[nodiscard]] const ChartLayout& layout() const noexcept { return layout_; }
     // The kept run's geometry of the last paint that had one.

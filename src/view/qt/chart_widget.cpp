@@ -31,6 +31,13 @@ void ChartWidget::setIrrigation(Irrigation mode)
     update();
 }
 
+void ChartWidget::setComputedAdvance(bool computed)
+{
+    if (computedAdvance_ == computed) return;
+    computedAdvance_ = computed;
+    update();
+}
+
 const ChartFrame& ChartWidget::currentFrame()
 {
     // Every change of the chart marks it for repainting until the next
@@ -72,6 +79,7 @@ void ChartWidget::paintEvent(QPaintEvent*)
     painter_.setLayoutScaled(isScaled());
     painter_.setFitDepth(fitsDepth());
     painter_.setIrrigation(irrigation_);
+    painter_.setComputedAdvance(computedAdvance_);
     painter_.paint(p, chart_, layoutSize(), reference_ ? &*reference_ : nullptr);
     paintedFontCurrent_ = p.font() == font();
     if (drag_ == Drag::Zoom) {

@@ -53,6 +53,9 @@ public:
     void setReference(std::optional<ChartReference> reference);
     // The run's mode, which names the water on the surface in the legend.
     void setIrrigation(Irrigation mode);
+    // Whether the chart shows an event computed from the inflow, whose bars
+    // are measured depths (the note below the plot says which).
+    void setComputedAdvance(bool computed);
     // The kept run drawn over the chart, or none.
     [[nodiscard]] const ChartReference* reference() const noexcept { return reference_ ? &*reference_ : nullptr; }
     // The layout of the last paint.
@@ -103,6 +106,7 @@ private:
     // The axis ranges before the first zoom or scroll since the last undo.
     std::optional<Ranges> saved_;
     Irrigation irrigation_ = Irrigation::Furrow;
+    bool computedAdvance_ = false;
 };
 
 }  // namespace tarvinel

@@ -103,6 +103,60 @@ TEST(WindowScale, TheWindowOpensAtTheLargestStepItsScreenTakes)
     for (const Case& c : cases) EXPECT_EQ(openingStep(c.available, kLayout, c.frame), c.step) << c.screen;
 }
 
+TEST(WindowScale, TheKeysNeverStepPastWhatTheScreenHolds)
+{
+    constexpr PixelSize kFrame{16, 48};
+    struct Case {
+        const char* what;
+        int wanted;
+        PixelSize available;
+        int step;
+    };
+    const std::array cases{
+        // 1080 rows under a panel hold 125 % (983 + 48), not 150 % (1179).
+        Case{"Ctrl++ from 125 % on 1080p", 150, {1920, 1032}, 125},
+        Case{"Ctrl++ from 110 % on 1080p", 125, {1920, 1032}, 125},
+        Case{"Ctrl+0 on 1080p", 100, {1920, 1032}, 100},
+        // 768 rows hold 90 % (707 + 48 = 755), not 100 % (786 + 48).
+        Case{"Ctrl+0 on a laptop", 100, {1366, 768}, 90},
+        Case{"Ctrl++ from 90 % on a laptop", 100, {1366, 768}, 90},
+        Case{"Ctrl+- on a laptop", 80, {1366, 768}, 80},
+        Case{"Ctrl+0 on a screen smaller than any step", 100, {300, 200}, 50},
+    };
+    for (const Case& c : cases) EXPECT_EQ(stepWithin(c.wanted, c.available, kLayout, kFrame), c.step) << c.what;
+}
+
+TEST(WindowScale, ASmallerWindowOpensBesideTheMainWindowNeverOverItsControls)
+{
+    struct Case {
+        const char* what;
+        PixelRect available, mainFrame;
+        PixelPoint clearCorner;
+        PixelSize window;
+        PixelPoint place;
+    };
+    const std::array cases{
+        // 1250 + 8 + 600 = 1858 columns fit in 1920.
+        Case{"room on the right", {0, 0, 1920, 1032}, {0, 10, 1250, 834}, {207, 200}, {600, 500}, {1258, 10}},
+        // 1650 + 8 + 320 passes 1920; 400 - 8 - 320 leaves 72 columns.
+        Case{"room on the left only", {0, 0, 1920, 1032}, {400, 0, 1250, 834}, {607, 145}, {320, 500}, {72, 0}},
+        // Maximised: over the chart's corner, right of the controls.
+        Case{"maximised", {0, 0, 1920, 1032}, {0, 0, 1920, 1032}, {259, 181}, {600, 500}, {259, 181}},
+        // Too tall below the chart's corner: moved up only as far as the
+        // screen's bottom needs, never left over the controls.
+        Case{"maximised on a laptop", {0, 0, 1366, 740}, {0, 0, 1366, 740}, {186, 130}, {600, 700}, {186, 40}},
+        Case{"larger than the screen", {0, 0, 800, 600}, {0, 0, 800, 600}, {186, 130}, {900, 700}, {0, 0}},
+        Case{"a screen that does not start at 0",
+             {1920, 24, 1920, 1056},
+             {1920, 24, 1920, 1056},
+             {2179, 205},
+             {600, 500},
+             {2179, 205}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(besideMainWindow(c.available, c.mainFrame, c.clearCorner, c.window), c.place) << c.what;
+}
+
 TEST(WindowScale, TheLayoutStandsCentredAsLargeAsTheWindowTakes)
 {
     struct Case {
