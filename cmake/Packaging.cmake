@@ -59,10 +59,10 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # font, comes with fonts-wine: the layout is measured in it, and a wider
 # sans-serif font would clip the evaluation panel's labels.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n, fonts-wine")
-# Built with, not run with: Boost.Math (libboost-math-dev, which
-# scripts/install-deps.sh installs) is header-only, so the package depends on
-# nothing of Boost. CPack's DEB generator writes no source package, so the
+# Built with, not run with: Boost.Math (libboost-math-dev) and Eigen
+# (libeigen3-dev), which scripts/install-deps.sh installs, are header-only,
+# so the package depends on nothing of either. CPack's DEB generator writes no source package, so the
 # build's needs are listed here and in install-deps.sh.
-set(TARVINEL_DEB_BUILD_DEPENDS "cmake, ninja-build, g++, qt6-base-dev, qt6-svg-dev, libboost-math-dev")
+set(TARVINEL_DEB_BUILD_DEPENDS "cmake, ninja-build, g++, qt6-base-dev, qt6-svg-dev, libboost-math-dev, libeigen3-dev")
 
 include(CPack)

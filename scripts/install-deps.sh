@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-svg-dev libgl-dev libxkbcommon-dev
   qt6-translations-l10n nlohmann-json3-dev
   libgtest-dev googletest libbenchmark-dev
-  libboost-math-dev libtbb-dev libgsl-dev
+  libboost-math-dev libeigen3-dev libtbb-dev libgsl-dev
   libclang-rt-14-dev
   fonts-wine fonts-dejavu-core
   locales
@@ -21,7 +21,10 @@ packages=(
 # Brazilian Portuguese (the buttons of its dialogs), which the window loads.
 # libboost-math-dev holds Boost.Math's root finders (TOMS 748), header-only:
 # the water balance's volume balance and Manning's normal depth use them at
-# build time, and the program needs nothing of Boost at run time.
+# build time, and the program needs nothing of Boost at run time; its
+# Brent minimiser searches the Kostiakov-Lewis fit's exponent.
+# libeigen3-dev holds Eigen, header-only too: the LU decomposition that
+# solves the fits' Gauss-Newton steps.
 # libtbb-dev is oneTBB, whose parallel_for computes the operations map's
 # events on every core; the program needs its libtbb12 at run time
 # (dpkg-shlibdeps finds it for the package).

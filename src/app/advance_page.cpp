@@ -2,7 +2,6 @@
 #include "app/advance_page.hpp"
 
 #include <QPushButton>
-#include <algorithm>
 
 #include "app/field_box_writer.hpp"
 #include "app/field_page_text.hpp"
@@ -19,59 +18,43 @@ using field_page::utf8;
 
 AdvancePage::AdvancePage(FieldBoxWriter& writer)
     : FieldSheetPage({"AdvanceTable", "OpenAdvanceButton", "AdvancePlot", "AdvanceResult", "UndoAdvanceButton"},
-                     {QStringLiteral("distância (m)"), QStringLiteral("tempo (min)")}, writer)
+                     {QStringLiteral("distância (m)"), QStringLiteral("tempo (min)")}, writer,
+                     // Time up, distance across, as the advance-recession
+                     // diagram of the main window draws the front.
+                     {QStringLiteral("Digite, cole ou abra as leituras do avanço: distância (m) e tempo (min)."),
+                      QStringLiteral("distância (m)"), QStringLiteral("tempo (min)")})
 {
     applyAdvance_ = addApplyButton("ApplyAdvanceButton", QStringLiteral("APLICAR p E r"));
     connect(applyAdvance_, &QPushButton::clicked, this, &AdvancePage::applyAdvance);
 }
 
-void AdvancePage::refit()
+void AdvancePage::forgetFits() { advanceFit_.reset(); }
+
+FieldSheetPage::FitView AdvancePage::fitReadings(const std::vector<FieldReading>& readings, double farthest)
 {
-    advanceFit_.reset();
-    QString problem;
-    const auto read = readings(problem);
-    std::vector<QPointF> dots;
-    std::vector<FitPlot::Curve> curves;
-    std::vector<QPointF> residuals;
-    QString text;
-    if (!read) {
-        text = refusal(problem + ".");
-    } else if (read->empty()) {
-        text = QStringLiteral("Digite, cole ou abra as leituras do avanço: distância (m) e tempo (min).");
-    } else {
-        // Time up, distance across, as the advance-recession diagram of the
-        // main window draws the front.
-        double xMax = 0;
-        for (const FieldReading& r : *read) {
-            dots.emplace_back(r.first, r.second);
-            xMax = std::max(xMax, r.first);
-        }
-        const auto fit = fitAdvance(*read);
-        if (!fit.ok()) {
-            text = refusal(utf8(fit.reason));
-        } else {
-            advanceFit_ = *fit.value;
-            const AdvanceFit& f = *advanceFit_;
-            text = QStringLiteral(
-                       "<b>Avanço</b>, x = p·t<sup>r</sup> (mínimos quadrados nos logaritmos): p = %1 "
-                       "m/min<sup>r</sup>, r = %2, R² (log) = %3, %4 leituras")
-                       .arg(shown(f.p), shown(f.r), shown(f.r2))
-                       .arg(f.points) +
-                   notes(f.notes);
-            // The curve read the other way, t = (x/p)^(1/r); the residuals
-            // in time, each reading's time less the curve's at its distance.
-            const auto curve = [&f](double x) { return advanceTime(f, x); };
-            curves.push_back({sampled(xMax, curve), QColor(20, 90, 200), false, QStringLiteral("x = p·t^r")});
-            for (const FieldReading& r : *read) {
-                if (r.first > 0) residuals.emplace_back(r.first, r.second - curve(r.first));
-            }
-        }
+    FitView view;
+    const auto fit = fitAdvance(readings);
+    if (!fit.ok()) {
+        view.text = refusal(utf8(fit.reason));
+        return view;
     }
-    showResult(text);
-    plot().setData(QStringLiteral("distância (m)"), QStringLiteral("tempo (min)"), std::move(dots), std::move(curves),
-                   std::move(residuals));
-    applyAdvance_->setEnabled(advanceFit_.has_value());
+    advanceFit_ = *fit.value;
+    const AdvanceFit& f = *advanceFit_;
+    view.text = QStringLiteral(
+                    "<b>Avanço</b>, x = p·t<sup>r</sup> (mínimos quadrados nos logaritmos): p = %1 "
+                    "m/min<sup>r</sup>, r = %2, R² (log) = %3, %4 leituras")
+                    .arg(shown(f.p), shown(f.r), shown(f.r2))
+                    .arg(f.points) +
+                notes(f.notes);
+    // The curve read the other way, t = (x/p)^(1/r); the residuals in time,
+    // each reading's time less the curve's at its distance.
+    const auto curve = [&f](double x) { return advanceTime(f, x); };
+    view.curves.push_back({sampled(farthest, curve), QColor(20, 90, 200), false, QStringLiteral("x = p·t^r")});
+    view.residuals = residualsOf(readings, curve);
+    return view;
 }
+
+void AdvancePage::enableApply() { applyAdvance_->setEnabled(advanceFit_.has_value()); }
 
 void AdvancePage::applyAdvance()
 {

@@ -16,8 +16,12 @@ class AdvancePage final : public FieldSheetPage {
 public:
     explicit AdvancePage(FieldBoxWriter& writer);
 
-    void refit() override;
     void applyAdvance();
+
+protected:
+    void forgetFits() override;
+    [[nodiscard]] FitView fitReadings(const std::vector<FieldReading>& readings, double farthest) override;
+    void enableApply() override;
 
 private:
     QPushButton* applyAdvance_ = nullptr;

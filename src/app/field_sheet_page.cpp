@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <utility>
 
 #include "app/field_box_writer.hpp"
 #include "app/field_page_text.hpp"
@@ -27,7 +28,8 @@ namespace tarvinel {
 using field_page::refusal;
 using field_page::utf8;
 
-FieldSheetPage::FieldSheetPage(const Names& names, const QStringList& columns, FieldBoxWriter& writer) : writer_(writer)
+FieldSheetPage::FieldSheetPage(const Names& names, const QStringList& columns, FieldBoxWriter& writer, SheetTexts texts)
+    : writer_(writer), texts_(std::move(texts))
 {
     table_ = new QTableWidget(kBlankRows, 2, this);
     table_->setObjectName(names.table);
@@ -90,6 +92,30 @@ QPushButton* FieldSheetPage::addApplyButton(const char* objectName, const QStrin
 }
 
 void FieldSheetPage::showResult(const QString& richText) { result_->setText(richText); }
+
+void FieldSheetPage::refit()
+{
+    forgetFits();
+    QString problem;
+    const auto read = readings(problem);
+    std::vector<QPointF> dots;
+    FitView view;
+    if (!read) {
+        view.text = refusal(problem + ".");
+    } else if (read->empty()) {
+        view.text = texts_.prompt;
+    } else {
+        double farthest = 0;
+        for (const FieldReading& r : *read) {
+            dots.emplace_back(r.first, r.second);
+            farthest = std::max(farthest, r.first);
+        }
+        view = fitReadings(*read, farthest);
+    }
+    showResult(view.text);
+    plot().setData(texts_.across, texts_.up, std::move(dots), std::move(view.curves), std::move(view.residuals));
+    enableApply();
+}
 
 bool FieldSheetPage::eventFilter(QObject* watched, QEvent* event)
 {

@@ -4,7 +4,8 @@
 // COLAR) or read from a CSV file (ABRIR CSV…), emptied by LIMPAR; the plot,
 // the result line and the row of APLICAR buttons with DESFAZER. A paste or
 // a file with a bad cell changes nothing and names the cell. Each page's
-// own fit follows every edit (refit).
+// own fit follows every edit (refit): the page reads the table, shows the
+// readings as dots or says why it cannot, and asks the page for its fit.
 #pragma once
 
 #include <QString>
@@ -12,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/fit_plot.hpp"
 #include "model/field/field_fits.hpp"
 
 class QHBoxLayout;
@@ -23,7 +25,6 @@ class QVBoxLayout;
 namespace tarvinel {
 
 class FieldBoxWriter;
-class FitPlot;
 
 class FieldSheetPage : public QWidget {
     Q_OBJECT
@@ -40,7 +41,14 @@ public:
         const char* result;
         const char* undoButton;
     };
-    FieldSheetPage(const Names& names, const QStringList& columns, FieldBoxWriter& writer);
+    // The texts of a page that the refit shows: what the empty table asks
+    // for, and the titles of the plot's axes.
+    struct SheetTexts {
+        QString prompt;
+        QString across;
+        QString up;
+    };
+    FieldSheetPage(const Names& names, const QStringList& columns, FieldBoxWriter& writer, SheetTexts texts = {});
 
     // Replaces the readings by those of `text`, as a paste does; false,
     // with the reason shown and the table as it was, when a cell is bad.
@@ -54,8 +62,10 @@ public:
     // cell, said in Portuguese.
     [[nodiscard]] std::optional<std::vector<FieldReading>> readings(QString& problem) const;
 
-    // Fits the readings again and shows the fit.
-    virtual void refit() = 0;
+    // Fits the readings again and shows the fit: a bad cell or an empty
+    // table in the result line, otherwise the readings as dots with what
+    // fitReadings makes of them; then the page's APLICAR buttons follow.
+    virtual void refit();
 
 signals:
     // ABRIR CSV… was clicked: the window asks for the file.
@@ -73,6 +83,35 @@ protected:
     // An APLICAR button, before DESFAZER.
     QPushButton* addApplyButton(const char* objectName, const QString& caption);
 
+    // What a page's fit shows: the result line (rich text), the fitted
+    // curves and the residuals under the plot.
+    struct FitView {
+        QString text;
+        std::vector<FitPlot::Curve> curves;
+        std::vector<QPointF> residuals;
+    };
+    // The page forgets its fits before the table is read again.
+    virtual void forgetFits() {}
+    // The page's fits of the readings (at least one), `farthest` the
+    // largest of their first column.
+    [[nodiscard]] virtual FitView fitReadings(const std::vector<FieldReading>& /*readings*/, double /*farthest*/)
+    {
+        return {};
+    }
+    // The page's APLICAR buttons, enabled for the fits it holds.
+    virtual void enableApply() {}
+    // Each reading beyond the origin against `curve`: (first, second less
+    // the curve's value at first).
+    template <class Curve>
+    [[nodiscard]] static std::vector<QPointF> residualsOf(const std::vector<FieldReading>& readings, Curve curve)
+    {
+        std::vector<QPointF> residuals;
+        for (const FieldReading& r : readings) {
+            if (r.first > 0) residuals.emplace_back(r.first, r.second - curve(r.first));
+        }
+        return residuals;
+    }
+
     [[nodiscard]] FitPlot& plot() const noexcept { return *plot_; }
     void showResult(const QString& richText);
     [[nodiscard]] QLabel* resultLabel() const noexcept { return result_; }
@@ -80,6 +119,7 @@ protected:
 
 private:
     FieldBoxWriter& writer_;
+    SheetTexts texts_;
     QTableWidget* table_ = nullptr;
     QLabel* result_ = nullptr;
     FitPlot* plot_ = nullptr;

@@ -3,7 +3,6 @@
 
 #include <QComboBox>
 #include <QPushButton>
-#include <algorithm>
 
 #include "app/field_box_writer.hpp"
 #include "app/field_page_text.hpp"
@@ -19,9 +18,12 @@ using field_page::shown;
 using field_page::utf8;
 
 InfiltrationPage::InfiltrationPage(FieldBoxWriter& writer)
-    : FieldSheetPage({"InfiltrationTable", "OpenInfiltrationButton", "InfiltrationPlot", "InfiltrationResult",
-                      "UndoInfiltrationButton"},
-                     {QStringLiteral("tempo (min)"), QStringLiteral("lâmina")}, writer)
+    : FieldSheetPage(
+          {"InfiltrationTable", "OpenInfiltrationButton", "InfiltrationPlot", "InfiltrationResult",
+           "UndoInfiltrationButton"},
+          {QStringLiteral("tempo (min)"), QStringLiteral("lâmina")}, writer,
+          {QStringLiteral("Digite, cole ou abra as leituras do infiltrômetro: tempo (min) e lâmina infiltrada."),
+           QStringLiteral("tempo (min)"), QStringLiteral("lâmina infiltrada (mm)")})
 {
     depthUnit_ = new QComboBox(this);
     depthUnit_->setObjectName("DepthUnit");
@@ -52,66 +54,55 @@ std::vector<FieldReading> InfiltrationPage::forTheFits(std::vector<FieldReading>
     return depthsInMillimetres(std::move(typed), depthUnit());
 }
 
-void InfiltrationPage::refit()
+void InfiltrationPage::forgetFits()
 {
     kostiakov_.reset();
     kostiakovLewis_.reset();
-    QString problem;
-    const auto read = readings(problem);
-    std::vector<QPointF> dots;
-    std::vector<FitPlot::Curve> curves;
-    std::vector<QPointF> residuals;
-    QString text;
-    if (!read) {
-        text = refusal(problem + ".");
-    } else if (read->empty()) {
-        text = QStringLiteral("Digite, cole ou abra as leituras do infiltrômetro: tempo (min) e lâmina infiltrada.");
+}
+
+FieldSheetPage::FitView InfiltrationPage::fitReadings(const std::vector<FieldReading>& readings, double farthest)
+{
+    FitView view;
+    const auto k = fitKostiakov(readings);
+    const auto kl = fitKostiakovLewis(readings);
+    if (!k.ok()) {
+        view.text = refusal(utf8(k.reason));
     } else {
-        double tMax = 0;
-        for (const FieldReading& r : *read) {
-            dots.emplace_back(r.first, r.second);
-            tMax = std::max(tMax, r.first);
-        }
-        const auto k = fitKostiakov(*read);
-        const auto kl = fitKostiakovLewis(*read);
-        if (!k.ok()) {
-            text = refusal(utf8(k.reason));
-        } else {
-            kostiakov_ = *k.value;
-            const KostiakovFit& f = *kostiakov_;
-            text = QStringLiteral(
-                       "<b>Kostiakov</b>, Z = k·t<sup>a</sup> (mínimos quadrados nos logaritmos): k = %1 "
-                       "mm/min<sup>a</sup>, a = %2, R² (log) = %3, %4 leituras")
-                       .arg(shown(f.k), shown(f.a), shown(f.r2))
-                       .arg(f.points) +
-                   notes(f.notes);
-            const auto vib = basicRate(f, tMax);
-            text += vib.ok() ? QStringLiteral("<br>VIB = %1 mm/h (em t = %2 min)")
-                                   .arg(shown(vib.value->mmPerHour), shown(vib.value->time))
-                             : QStringLiteral("<br>VIB: ") + utf8(vib.reason).toHtmlEscaped();
-            curves.push_back({sampled(tMax, [&f](double t) { return infiltratedDepth(f, t); }), QColor(120, 120, 120),
-                              true, QStringLiteral("Kostiakov")});
-        }
-        if (kl.ok()) {
-            kostiakovLewis_ = *kl.value;
-            const KostiakovLewisFit& f = *kostiakovLewis_;
-            text += QStringLiteral(
-                        "<br><b>Kostiakov-Lewis</b>, Z = k·t<sup>a</sup> + TIE·t (mínimos quadrados nas "
-                        "lâminas): k = %1, a = %2, TIE = %3 mm/min, R² = %4, resíduo RMS = %5 mm")
-                        .arg(shown(f.k), shown(f.a), shown(f.TIE), shown(f.r2), shown(f.rmse)) +
+        kostiakov_ = *k.value;
+        const KostiakovFit& f = *kostiakov_;
+        view.text = QStringLiteral(
+                        "<b>Kostiakov</b>, Z = k·t<sup>a</sup> (mínimos quadrados nos logaritmos): k = %1 "
+                        "mm/min<sup>a</sup>, a = %2, R² (log) = %3, %4 leituras")
+                        .arg(shown(f.k), shown(f.a), shown(f.r2))
+                        .arg(f.points) +
                     notes(f.notes);
-            const auto curve = [&f](double t) { return infiltratedDepth(f, t); };
-            curves.push_back({sampled(tMax, curve), QColor(20, 90, 200), false, QStringLiteral("Kostiakov-Lewis")});
-            for (const FieldReading& r : *read) {
-                if (r.first > 0) residuals.emplace_back(r.first, r.second - curve(r.first));
-            }
-        } else if (k.ok()) {
-            text += QStringLiteral("<br>Kostiakov-Lewis: ") + utf8(kl.reason).toHtmlEscaped();
-        }
+        const auto vib = basicRate(f, farthest);
+        view.text += vib.ok() ? QStringLiteral("<br>VIB = %1 mm/h (em t = %2 min)")
+                                    .arg(shown(vib.value->mmPerHour), shown(vib.value->time))
+                              : QStringLiteral("<br>VIB: ") + utf8(vib.reason).toHtmlEscaped();
+        view.curves.push_back({sampled(farthest, [&f](double t) { return infiltratedDepth(f, t); }),
+                               QColor(120, 120, 120), true, QStringLiteral("Kostiakov")});
     }
-    showResult(text);
-    plot().setData(QStringLiteral("tempo (min)"), QStringLiteral("lâmina infiltrada (mm)"), std::move(dots),
-                   std::move(curves), std::move(residuals));
+    if (kl.ok()) {
+        kostiakovLewis_ = *kl.value;
+        const KostiakovLewisFit& f = *kostiakovLewis_;
+        view.text += QStringLiteral(
+                         "<br><b>Kostiakov-Lewis</b>, Z = k·t<sup>a</sup> + TIE·t (mínimos quadrados nas "
+                         "lâminas): k = %1, a = %2, TIE = %3 mm/min, R² = %4, resíduo RMS = %5 mm")
+                         .arg(shown(f.k), shown(f.a), shown(f.TIE), shown(f.r2), shown(f.rmse)) +
+                     notes(f.notes);
+        const auto curve = [&f](double t) { return infiltratedDepth(f, t); };
+        view.curves.push_back(
+            {sampled(farthest, curve), QColor(20, 90, 200), false, QStringLiteral("Kostiakov-Lewis")});
+        view.residuals = residualsOf(readings, curve);
+    } else if (k.ok()) {
+        view.text += QStringLiteral("<br>Kostiakov-Lewis: ") + utf8(kl.reason).toHtmlEscaped();
+    }
+    return view;
+}
+
+void InfiltrationPage::enableApply()
+{
     applyKostiakov_->setEnabled(kostiakov_.has_value());
     applyKostiakovLewis_->setEnabled(kostiakovLewis_.has_value());
 }

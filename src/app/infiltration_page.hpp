@@ -20,7 +20,6 @@ class InfiltrationPage final : public FieldSheetPage {
 public:
     explicit InfiltrationPage(FieldBoxWriter& writer);
 
-    void refit() override;
     // The unit the depths of the table are read in (the choice under it).
     void setDepthUnit(DepthUnit unit);
     [[nodiscard]] DepthUnit depthUnit() const;
@@ -30,6 +29,9 @@ public:
 
 protected:
     [[nodiscard]] std::vector<FieldReading> forTheFits(std::vector<FieldReading> typed) const override;
+    void forgetFits() override;
+    [[nodiscard]] FitView fitReadings(const std::vector<FieldReading>& readings, double farthest) override;
+    void enableApply() override;
 
 private:
     QComboBox* depthUnit_ = nullptr;

@@ -4,6 +4,7 @@
 #include "batch/json_writer.hpp"
 #include "batch/kept_command.hpp"
 #include "core/evaluation_text.hpp"
+#include "model/judging/balance_outputs.hpp"
 
 namespace tarvinel {
 
@@ -25,16 +26,7 @@ void writeBalance(JsonWriter& json, const std::optional<WaterBalance>& balance, 
     const WaterBalance& b = *balance;
     json.beginObject();
     json.key("final").boolean(b.final);
-    optionalNumber(json, "applied", b.applied);
-    optionalNumber(json, "infiltrated", b.infiltrated);
-    optionalNumber(json, "stored", b.stored);
-    optionalNumber(json, "deepPercolation", b.deepPercolation);
-    optionalNumber(json, "runoff", b.runoff);
-    optionalNumber(json, "notInfiltrated", b.notInfiltrated);
-    optionalNumber(json, "applicationEfficiency", b.applicationEfficiency);
-    optionalNumber(json, "deepPercolationRatio", b.deepPercolationRatio);
-    optionalNumber(json, "tailwaterRatio", b.tailwaterRatio);
-    optionalNumber(json, "balancingInflow", b.balancingInflow);
+    for (const BalanceOutputSpec& spec : kBalanceOutputs) optionalNumber(json, spec.key, b.*spec.value);
     json.key("stale").boolean(stale.has_value());
     json.key("reason");
     if (stale)

@@ -155,10 +155,10 @@ struct FitCommand {
     FitApply apply = FitApply::None;
     friend bool operator==(const FitCommand&, const FitCommand&) = default;
 };
-using ScriptCommand = std::variant<SetCommand, ClickCommand, WaitCommand, ShowCommand, SaveCommand, RecordCommand,
-                                   SetInputCommand, PredictAdvanceCommand, FitCommand, SaveLessonCommand, OpenCommand,
-                                   SimulateCommand, OperationsMapCommand, HydraulicFitCommand, KeepCommand,
-                                   ForgetCommand>;
+using ScriptCommand =
+    std::variant<SetCommand, ClickCommand, WaitCommand, ShowCommand, SaveCommand, RecordCommand, SetInputCommand,
+                 PredictAdvanceCommand, FitCommand, SaveLessonCommand, OpenCommand, SimulateCommand,
+                 OperationsMapCommand, HydraulicFitCommand, KeepCommand, ForgetCommand>;
 
 // What `save` writes, as a person reads it.
 inline constexpr std::string_view kSaveExtensions = ".png, .svg, .pdf, .csv or .tarvinel";

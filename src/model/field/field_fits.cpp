@@ -7,6 +7,9 @@
 #include <limits>
 #include <utility>
 
+#include <Eigen/LU>
+#include <boost/math/tools/minima.hpp>
+
 #include "core/conversions.hpp"
 
 namespace tarvinel {
@@ -120,6 +123,14 @@ double sumOfSquares(std::span<const KLPoint> points, const KLParameters& q)
     return sse;
 }
 
+// Brent's search for the exponent a: to a relative 2^-(kBrentBits - 1),
+// about 3e-8 of a (the best a double's minimum can be told, the square root
+// of its precision), in at most kMaxBrentEvaluations sums of squares. The
+// Gauss-Newton steps that follow settle all three parameters together, so
+// the search only has to land in the basin of the least sum.
+constexpr int kBrentBits = std::numeric_limits<double>::digits / 2;
+constexpr std::uintmax_t kMaxBrentEvaluations = 200;
+
 // The best k and TIE for one a, and the sum of squares they leave.
 struct Trial {
     KLParameters q;
@@ -175,52 +186,45 @@ Trial linearPart(std::span<const KLPoint> points, double a, std::vector<double>&
     return withK.sse <= withoutK.sse ? withK : withoutK;
 }
 
-// Solves the m x m system (m <= 3) by Gaussian elimination with partial
-// pivoting; false when it is singular.
-bool solve(std::array<std::array<long double, 3>, 3> m, std::array<long double, 3> b, std::size_t n,
-           std::array<long double, 3>& x)
+// The normal equations of a Gauss-Newton step: two or three unknowns, in
+// long double as the sums that form them.
+using NormalMatrix = Eigen::Matrix<long double, Eigen::Dynamic, Eigen::Dynamic, 0, 3, 3>;
+using NormalVector = Eigen::Matrix<long double, Eigen::Dynamic, 1, 0, 3, 1>;
+
+// Solves m x = b by Eigen's LU decomposition with partial pivoting; empty
+// when a pivot is exactly zero (the system is singular: no step).
+std::optional<NormalVector> solveNormal(const NormalMatrix& m, const NormalVector& b)
 {
-    for (std::size_t c = 0; c < n; ++c) {
-        std::size_t pivot = c;
-        for (std::size_t r = c + 1; r < n; ++r) {
-            if (std::fabs(m[r][c]) > std::fabs(m[pivot][c])) pivot = r;
-        }
-        if (m[pivot][c] == 0) return false;
-        std::swap(m[c], m[pivot]);
-        std::swap(b[c], b[pivot]);
-        for (std::size_t r = c + 1; r < n; ++r) {
-            const long double f = m[r][c] / m[c][c];
-            for (std::size_t j = c; j < n; ++j) m[r][j] -= f * m[c][j];
-            b[r] -= f * b[c];
-        }
+    const Eigen::PartialPivLU<NormalMatrix> lu(m);
+    const auto pivots = lu.matrixLU().diagonal();
+    for (Eigen::Index i = 0; i < pivots.size(); ++i) {
+        if (pivots(i) == 0) return std::nullopt;
     }
-    for (std::size_t c = n; c-- > 0;) {
-        long double s = b[c];
-        for (std::size_t j = c + 1; j < n; ++j) s -= m[c][j] * x[j];
-        x[c] = s / m[c][c];
-    }
-    return true;
+    return NormalVector(lu.solve(b));
 }
 
 // Gauss-Newton steps from q on (k, a, TIE), or on (k, a) with TIE held at 0.
 KLParameters polish(std::span<const KLPoint> points, KLParameters q, bool withTie)
 {
     double sse = sumOfSquares(points, q);
-    const std::size_t n = withTie ? 3 : 2;
+    const Eigen::Index n = withTie ? 3 : 2;
     for (int iteration = 0; iteration < 60 && sse > 0; ++iteration) {
-        std::array<std::array<long double, 3>, 3> jtj{};
-        std::array<long double, 3> jtr{};
+        NormalMatrix jtj = NormalMatrix::Zero(n, n);
+        NormalVector jtr = NormalVector::Zero(n);
         for (const KLPoint& p : points) {
             const double u = std::exp(q.a * p.lnT);
             const double e = p.z - (q.k * u + q.tie * p.t);
             const std::array<long double, 3> j{u, static_cast<long double>(q.k) * u * p.lnT, p.t};
-            for (std::size_t r = 0; r < n; ++r) {
-                jtr[r] += j[r] * e;
-                for (std::size_t c = 0; c < n; ++c) jtj[r][c] += j[r] * j[c];
+            for (Eigen::Index r = 0; r < n; ++r) {
+                jtr(r) += j[static_cast<std::size_t>(r)] * e;
+                for (Eigen::Index c = 0; c < n; ++c)
+                    jtj(r, c) += j[static_cast<std::size_t>(r)] * j[static_cast<std::size_t>(c)];
             }
         }
+        const std::optional<NormalVector> solved = solveNormal(jtj, jtr);
+        if (!solved) break;
         std::array<long double, 3> step{};
-        if (!solve(jtj, jtr, n, step)) break;
+        for (Eigen::Index r = 0; r < n; ++r) step[static_cast<std::size_t>(r)] = (*solved)(r);
         // Halve the step until it lowers the sum within the bounds.
         bool moved = false;
         for (int halving = 0; halving < 30; ++halving) {
@@ -310,37 +314,20 @@ Fitted<KostiakovLewisFit> fitKostiakovLewis(std::span<const FieldReading> readin
             "diferentes.");
     }
 
-    // The scan over a, then the golden section around its best.
+    // The scan over a, then Brent's minimiser around its best.
     std::vector<double> u;
     Trial best = linearPart(points, 0.1, u);
     for (int i = 2; i <= 10; ++i) {
         const Trial trial = linearPart(points, 0.1 * i, u);
         if (trial.sse < best.sse) best = trial;
     }
-    constexpr double kGolden = 0.6180339887498949;
-    double lo = std::max(best.q.a - 0.1, 1e-3);
-    double hi = std::min(best.q.a + 0.1, 1.0);
-    double x1 = hi - kGolden * (hi - lo);
-    double x2 = lo + kGolden * (hi - lo);
-    Trial t1 = linearPart(points, x1, u);
-    Trial t2 = linearPart(points, x2, u);
-    while (hi - lo > 1e-4) {
-        if (t1.sse <= t2.sse) {
-            hi = x2;
-            x2 = x1;
-            t2 = t1;
-            x1 = hi - kGolden * (hi - lo);
-            t1 = linearPart(points, x1, u);
-        } else {
-            lo = x1;
-            x1 = x2;
-            t1 = t2;
-            x2 = lo + kGolden * (hi - lo);
-            t2 = linearPart(points, x2, u);
-        }
-    }
-    if (t1.sse < best.sse) best = t1;
-    if (t2.sse < best.sse) best = t2;
+    const double lo = std::max(best.q.a - 0.1, 1e-3);
+    const double hi = std::min(best.q.a + 0.1, 1.0);
+    std::uintmax_t evaluations = kMaxBrentEvaluations;
+    const double bestA = boost::math::tools::brent_find_minima([&](double a) { return linearPart(points, a, u).sse; },
+                                                               lo, hi, kBrentBits, evaluations)
+                             .first;
+    if (const Trial found = linearPart(points, bestA, u); found.sse < best.sse) best = found;
     KLParameters bestQ = best.q;
     if (bestQ.k > 0) bestQ = polish(points, bestQ, bestQ.tie > 0);
 
@@ -456,11 +443,13 @@ Fitted<TwoPointFit> fitTwoPoint(const TwoPointInputs& in)
     const double lnTimes = std::log(in.t2 / in.t1);
     fit.r = std::log(in.x2 / in.x1) / lnTimes;
     fit.p = in.x2 / std::pow(in.t2, fit.r);
-    const double f0 = in.w * in.TIE / 1000;  // m³ per metre of run per minute
+    const double f0 = units::depthOver(in.w, in.TIE);  // m³ per metre of run per minute
     // The infiltrated volume per metre of run at each station: what came in,
     // less the surface store and the steady infiltration.
     const auto term = [&](double x, double t) {
-        return (in.Q0 * 60 / 1000 * t - in.sigmaY * in.A0 * x - f0 * t * x / (1 + fit.r)) / x;
+        return (units::cubicMetresPerMinuteStepwise(in.Q0) * t - volume_balance::surfaceStorage(in.sigmaY, in.A0, x) -
+                volume_balance::steadyIntake(f0, t, x, fit.r)) /
+               x;
     };
     fit.term1 = term(in.x1, in.t1);
     fit.term2 = term(in.x2, in.t2);
@@ -471,7 +460,7 @@ Fitted<TwoPointFit> fitTwoPoint(const TwoPointInputs& in)
     }
     fit.a = std::log(fit.term2 / fit.term1) / lnTimes;
     fit.sigmaZ = subsurfaceShapeFactor(fit.a, fit.r);
-    fit.k = 1000 * fit.term2 / (in.w * fit.sigmaZ * std::pow(in.t2, fit.a));
+    fit.k = units::kMillimetresPerMetre * fit.term2 / (in.w * fit.sigmaZ * std::pow(in.t2, fit.a));
     if (fit.r >= 1) {
         fit.warnings.push_back("r = " + num(fit.r) +
                                " ≥ 1: a frente acelera, o que o método dos dois pontos não supõe.");
@@ -496,7 +485,7 @@ Fitted<double> steadyRateFromInflowOutflow(double qIn, double qOut, double w, do
     if (!(w > 0 && L > 0)) return refuse<double>("O espaçamento w e o comprimento L devem ser maiores que 0.");
     if (qIn < 0 || qOut < 0) return refuse<double>("As vazões não podem ser negativas.");
     if (qOut > qIn) return refuse<double>("A vazão de saída não pode passar a de entrada.");
-    return {(qIn - qOut) * 60 / (w * L), {}};
+    return {(qIn - qOut) * units::kSecondsPerMinute / (w * L), {}};
 }
 
 }  // namespace tarvinel

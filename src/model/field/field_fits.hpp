@@ -34,7 +34,7 @@
 #include <string>
 #include <vector>
 
-#include "model/water/volume_balance.hpp"  // subsurfaceShapeFactor, shared with the predicted advance
+#include "model/water/volume_balance_terms.hpp"  // the balance's terms, shared with the predicted advance
 
 namespace tarvinel {
 
@@ -103,13 +103,17 @@ struct Fitted {
 // over k > 0, a in (0, 1], TIE >= 0. For a fixed a the curve is linear in k
 // and TIE, so they follow from linear least squares (with TIE held at 0
 // when it would come out negative); what is left is a search in one
-// dimension over a: a scan of a = 0.1, 0.2, ..., 1, a golden-section
-// search around the best of the scan to 1e-4 in a, and then Gauss-Newton
-// steps on (k, a, TIE) together (on (k, a) when TIE sits at 0), each step
-// taken only when it lowers the sum, until no parameter moves by more than
-// 1e-13 of its size or 60 steps have run. Readings that lie exactly on a
-// curve give its parameters back to about 1e-12. Needs three usable
-// readings at three different times.
+// dimension over a: a scan of a = 0.1, 0.2, ..., 1, Brent's minimiser
+// (Boost.Math) within 0.1 of the best of the scan, to a relative 3e-8 in a,
+// and then Gauss-Newton steps on (k, a, TIE) together (on (k, a) when TIE
+// sits at 0), their normal equations solved by Eigen's LU decomposition,
+// each step taken only when it lowers the sum, until no parameter moves by
+// more than 1e-13 of its size or 60 steps have run. Readings that lie
+// exactly on a curve give its parameters back to about 1e-12. On field
+// readings the least sum lies in a flat valley of (k, a, TIE): the route to
+// it moves the parameters by about 1e-11 of their size, far below the 1e-8
+// to which they are checked against values computed apart. Needs three
+// usable readings at three different times.
 [[nodiscard]] Fitted<KostiakovLewisFit> fitKostiakovLewis(std::span<const FieldReading> readings);
 
 // The VIB of the fitted Kostiakov curve, when the readings reach the time
@@ -125,15 +129,15 @@ struct Fitted {
 // --- The two-point method ------------------------------------------------------
 
 struct TwoPointInputs {
-    double x1 = 0;         // first station, m (L/2 in the textbook's use)
-    double t1 = 0;         // advance time to it, min
-    double x2 = 0;         // second station, m (L)
-    double t2 = 0;         // advance time to it, min
-    double Q0 = 0;         // inflow at the head, L/s
-    double w = 0;          // spacing of the furrows or width of the strip, m
-    double A0 = 0;         // cross-section of the flow at the head, m² (Manning)
-    double TIE = 0;        // steady infiltration rate f0, mm/min (0 when unknown)
-    double sigmaY = 0.77;  // surface shape factor
+    double x1 = 0;                                        // first station, m (L/2 in the textbook's use)
+    double t1 = 0;                                        // advance time to it, min
+    double x2 = 0;                                        // second station, m (L)
+    double t2 = 0;                                        // advance time to it, min
+    double Q0 = 0;                                        // inflow at the head, L/s
+    double w = 0;                                         // spacing of the furrows or width of the strip, m
+    double A0 = 0;                                        // cross-section of the flow at the head, m² (Manning)
+    double TIE = 0;                                       // steady infiltration rate f0, mm/min (0 when unknown)
+    double sigmaY = volume_balance::kSurfaceShapeFactor;  // surface shape factor
 };
 
 struct TwoPointFit {

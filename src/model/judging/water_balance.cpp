@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/conversions.hpp"
+#include "model/water/volume_balance_terms.hpp"
 
 namespace tarvinel {
 
@@ -18,14 +19,14 @@ WaterBalance waterBalance(const ProfileFigures& figures, const BalanceInputs& in
 
     // The inflow runs from the start until the cut-off.
     const double minutes = std::max(0.0, std::min(in.Clock, in.Ti));
-    const double applied = in.Q0 * 60 * minutes / 1000;
+    const double applied = units::cubicMetresOver(in.Q0, minutes);
     if (std::isfinite(applied)) out.applied = applied;
     if (!figures.meanDepth || !figures.deepPercolation || !out.applied || !(in.L > 0) || !std::isfinite(in.L))
         return out;
 
     const double area = in.spacing * in.L;  // m2 of field
-    const double infiltrated = *figures.meanDepth * area / 1000;
-    const double deep = *figures.deepPercolation * area / 1000;
+    const double infiltrated = units::depthOver(area, *figures.meanDepth);
+    const double deep = units::depthOver(area, *figures.deepPercolation);
     if (!std::isfinite(infiltrated) || !std::isfinite(deep)) return out;
     out.infiltrated = infiltrated;
     out.deepPercolation = deep;
@@ -64,8 +65,8 @@ WaterBalance waterBalance(const ProfileFigures& figures, const EventBalanceInput
     out.tailwaterRatio = in.runoff / in.applied;
     if (!figures.meanDepth || !figures.deepPercolation) return out;
     const double area = in.spacing * in.L;
-    const double infiltrated = *figures.meanDepth * area / 1000;
-    const double deep = *figures.deepPercolation * area / 1000;
+    const double infiltrated = units::depthOver(area, *figures.meanDepth);
+    const double deep = units::depthOver(area, *figures.deepPercolation);
     if (!std::isfinite(infiltrated) || !std::isfinite(deep)) return out;
     out.infiltrated = infiltrated;
     out.deepPercolation = deep;

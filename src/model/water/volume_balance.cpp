@@ -24,8 +24,6 @@ using Quiet =
                                   boost::math::policies::overflow_error<boost::math::policies::ignore_error>,
                                   boost::math::policies::evaluation_error<boost::math::policies::ignore_error>>;
 
-constexpr double kLitresPerSecondToCubicMetresPerMinute = 60.0 / 1000.0;
-
 // The root of `f` in [lo, hi], where f(lo) <= 0 <= f(hi), to the relative
 // tolerance of `bits`; empty when the bound on the steps is reached first.
 template <class F>
@@ -156,21 +154,19 @@ FieldInputsOrReason fieldInputs(const InflowInputs& inflow, Irrigation mode, std
     return out;
 }
 
-double subsurfaceShapeFactor(double a, double r) noexcept { return (a + r * (1 - a) + 1) / ((1 + a) * (1 + r)); }
-
 std::optional<double> advanceTimeTo(const FieldInputs& in, double headArea, double r, double x) noexcept
 {
-    const double Q = in.Q0 * kLitresPerSecondToCubicMetresPerMinute;  // m3/min
-    const double kPrime = in.spacing * in.k / 1000;                   // m2/min^a
-    const double f0Prime = in.spacing * in.TIE / 1000;                // m2/min
+    const double Q = units::cubicMetresPerMinute(in.Q0);          // m3/min
+    const double kPrime = units::depthOver(in.spacing, in.k);     // m2/min^a
+    const double f0Prime = units::depthOver(in.spacing, in.TIE);  // m2/min
     const double sz = subsurfaceShapeFactor(in.a, r);
-    const double surface = kSurfaceShapeFactor * headArea * x;  // m3 on the surface
-    const double net = Q - f0Prime * x / (1 + r);               // what the steady intake leaves, m3/min
+    const double surface = surfaceStorage(kSurfaceShapeFactor, headArea, x);  // m3 on the surface
+    const double net = Q - steadyIntakeRate(f0Prime, x, r);                   // what the steady intake leaves, m3/min
     if (!(net > 0) || !(surface > 0) || !std::isfinite(surface)) return std::nullopt;
     // g(t) = Q t - sy A0 x - sz k' t^a x - f0' t x / (1 + r): below zero at
     // t = 0, convex for 0 <= a < 1 and rising without bound, so it has one
     // root; at the time the surface storage alone needs it is not above zero.
-    const auto g = [&](double t) { return net * t - surface - sz * kPrime * std::pow(t, in.a) * x; };
+    const auto g = [&](double t) { return net * t - surface - kostiakovStorage(sz, kPrime, t, in.a, x); };
     const double lo = surface / net;
     const double glo = g(lo);
     if (glo >= 0) return lo;  // nothing infiltrates by the Kostiakov term
@@ -182,7 +178,7 @@ std::optional<double> advanceTimeTo(const FieldInputs& in, double headArea, doub
 AdvancePrediction predictAdvance(const FieldInputs& in, const NumberFormat& format)
 {
     AdvancePrediction out;
-    const auto flow = normalFlow(in.section(), in.Q0 / 1000, in.S0, in.manning);
+    const auto flow = normalFlow(in.section(), units::cubicMetresPerSecond(in.Q0), in.S0, in.manning);
     if (!flow) {
         out.reason = "A profundidade normal na cabeceira não pôde ser calculada com estes Q₀, S₀, n e seção.";
         return out;
@@ -190,8 +186,8 @@ AdvancePrediction predictAdvance(const FieldInputs& in, const NumberFormat& form
     out.headDepth = flow->depth;
     out.headArea = flow->area;
 
-    const double Q = in.Q0 * kLitresPerSecondToCubicMetresPerMinute;
-    const double f0Prime = in.spacing * in.TIE / 1000;
+    const double Q = units::cubicMetresPerMinute(in.Q0);
+    const double f0Prime = units::depthOver(in.spacing, in.TIE);
     // Once the whole run is wet it soaks up at least f0' L: an inflow that
     // this takes whole cannot push the front to the tail.
     if (f0Prime * in.L >= Q) {
@@ -200,7 +196,7 @@ AdvancePrediction predictAdvance(const FieldInputs& in, const NumberFormat& form
         out.reason = "Com Q₀ = " + number(in.Q0, 2, format) + " L/s a água não chega ao fim " +
                      (in.mode == Irrigation::Furrow ? std::string("do sulco") : std::string("da faixa")) +
                      ": a infiltração básica dos " + number(in.L, 0, format) +
-                     " m (w·TIE·L = " + number(f0Prime * in.L / kLitresPerSecondToCubicMetresPerMinute, 2, format) +
+                     " m (w·TIE·L = " + number(units::litresPerSecond(f0Prime * in.L), 2, format) +
                      " L/s) absorveria toda a vazão. A frente de avanço não passa de " + number(reach, 0, format) +
                      " m.";
         return out;
@@ -262,22 +258,22 @@ InflowEstimate inflowForAdvance(const FieldInputs& in, double p, double r)
         out.reason = "O tempo de avanço dado por p e r não é um número finito.";
         return out;
     }
-    const double kPrime = in.spacing * in.k / 1000;
-    const double f0Prime = in.spacing * in.TIE / 1000;
-    const double infiltrated =
-        subsurfaceShapeFactor(in.a, r) * kPrime * std::pow(tL, in.a) * in.L + f0Prime * tL * in.L / (1 + r);  // m3
+    const double kPrime = units::depthOver(in.spacing, in.k);
+    const double f0Prime = units::depthOver(in.spacing, in.TIE);
+    const double infiltrated = kostiakovStorage(subsurfaceShapeFactor(in.a, r), kPrime, tL, in.a, in.L) +
+                               steadyIntake(f0Prime, tL, in.L, r);  // m3
     const CrossSection section = in.section();
     bool failed = false;
     // H(Q) = Q tL - sy A0(Q) L - infiltrated, Q in m3/min: A0 grows as a power
     // below 1 of Q, so H is below zero for a small inflow and rises without
     // bound.
     const auto H = [&](double Q) {
-        const auto flow = normalFlow(section, Q / 60, in.S0, in.manning);
+        const auto flow = normalFlow(section, units::perSecond(Q), in.S0, in.manning);
         if (!flow) {
             failed = true;
             return 0.0;
         }
-        return Q * tL - kSurfaceShapeFactor * flow->area * in.L - infiltrated;
+        return Q * tL - surfaceStorage(kSurfaceShapeFactor, flow->area, in.L) - infiltrated;
     };
     double lo = infiltrated > 0 ? infiltrated / tL : 1e-9;
     double Hlo = H(lo);
@@ -291,7 +287,7 @@ InflowEstimate inflowForAdvance(const FieldInputs& in, double p, double r)
         out.reason = "A vazão necessária não pôde ser calculada com estes S₀, n e seção.";
         return out;
     }
-    out.Q0 = *Q / kLitresPerSecondToCubicMetresPerMinute;
+    out.Q0 = units::litresPerSecond(*Q);
     return out;
 }
 

@@ -47,15 +47,15 @@
 
 #include "core/number_format.hpp"
 #include "model/water/inflow.hpp"
+#include "model/water/volume_balance_terms.hpp"  // the terms, sy, sz and the units
 #include "model/parameters/sim_state.hpp"
 
 namespace tarvinel {
 
 namespace volume_balance {
 
-inline constexpr double kSurfaceShapeFactor = 0.77;  // sy, FAO 45 chapter 5
-inline constexpr unsigned kRootBits = 50;            // roots of depth, time, inflow: relative 2^-49
-inline constexpr unsigned kExponentBits = 34;        // the advance exponent r: relative 2^-33
+inline constexpr unsigned kRootBits = 50;      // roots of depth, time, inflow: relative 2^-49
+inline constexpr unsigned kExponentBits = 34;  // the advance exponent r: relative 2^-33
 inline constexpr std::uintmax_t kMaxIterations = 100;
 inline constexpr int kMaxDoublings = 200;
 
@@ -112,9 +112,6 @@ struct FieldInputsOrReason {
 [[nodiscard]] FieldInputsOrReason fieldInputs(const InflowInputs& inflow, Irrigation mode, std::optional<double> k,
                                               std::optional<double> a, std::optional<double> TIE,
                                               std::optional<double> L);
-
-// The subsurface shape factor sz of the Kostiakov term.
-[[nodiscard]] double subsurfaceShapeFactor(double a, double r) noexcept;
 
 // The time, min, that the front needs to reach `x` m with the advance
 // exponent `r`, the head's flow area `headArea` m2; empty when the inflow

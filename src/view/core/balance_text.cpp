@@ -5,6 +5,7 @@
 
 #include "core/conversions.hpp"
 #include "core/evaluation_text.hpp"
+#include "model/judging/balance_outputs.hpp"
 #include "model/parameters/parameter_table.hpp"
 
 namespace tarvinel {
@@ -16,10 +17,16 @@ std::string percent(double share, const NumberFormat& format)
     return formatFigure(share, FigureUnit::Fraction, format);
 }
 
-std::string volume(const std::optional<double>& v, const NumberFormat& format)
+// A quantity with two decimals and its unit: "7,20 m³", "2,25 L/s".
+std::string quantity(const std::optional<double>& v, const BalanceOutputSpec& spec, const NumberFormat& format)
 {
     if (!v) return std::string(kUndefinedFigure);
-    return decimalText(*v, 2, format) + " m³";
+    return decimalText(*v, 2, format) + " " + std::string(spec.unitText);
+}
+
+std::string volume(const std::optional<double>& v, const NumberFormat& format)
+{
+    return quantity(v, balanceOutput(BalanceOutput::Applied), format);
 }
 
 // "5,63 m³ (46,8 %)": a volume with its share of the applied volume.
@@ -37,19 +44,39 @@ std::string ratio(const std::optional<double>& v, const NumberFormat& format)
 
 std::string inflow(const std::optional<double>& v, const NumberFormat& format)
 {
-    return v ? decimalText(*v, 2, format) + " L/s" : std::string(kUndefinedFigure);
+    return quantity(v, balanceOutput(BalanceOutput::BalancingInflow), format);
+}
+
+// An output of the balance as its row in the window shows it: a volume with
+// its share of the applied volume (the applied volume alone), a ratio as a
+// percentage, an inflow in L/s.
+std::string rowText(const BalanceOutputSpec& spec, const WaterBalance& b, const NumberFormat& format)
+{
+    const std::optional<double>& v = b.*spec.value;
+    switch (spec.unit) {
+    case BalanceUnit::CubicMetre: return spec.id == BalanceOutput::Applied ? volume(v, format) : share(v, b, format);
+    case BalanceUnit::Fraction: return ratio(v, format);
+    case BalanceUnit::LitresPerSecond: break;
+    }
+    return quantity(v, spec, format);
+}
+
+// The output a part of the stacked bar is.
+constexpr BalanceOutput partOutput(BalancePart part) noexcept
+{
+    switch (part) {
+    case BalancePart::Stored: return BalanceOutput::Stored;
+    case BalancePart::DeepPercolation: return BalanceOutput::DeepPercolation;
+    case BalancePart::NotInfiltrated: break;
+    }
+    return BalanceOutput::NotInfiltrated;
 }
 
 }  // namespace
 
 std::string_view balancePartName(BalancePart part, bool final) noexcept
 {
-    switch (part) {
-    case BalancePart::Stored: return "armazenada na zona radicular";
-    case BalancePart::DeepPercolation: return "percolação profunda";
-    case BalancePart::NotInfiltrated: break;
-    }
-    return final ? "escoamento superficial" : "na superfície ou já escoada";
+    return balanceOutputLabel(balanceOutput(partOutput(part)), final);
 }
 
 Rgb balancePartColour(BalancePart part, bool final) noexcept
@@ -74,36 +101,23 @@ std::vector<BalanceRow> balanceRows(const BalanceColumn& current, const std::opt
                                     const NumberFormat& format)
 {
     const bool final = current.balance && current.balance->final;
-    struct RowSpec {
-        std::string label;
-        std::string (*text)(const BalanceColumn&, const NumberFormat&);
-    };
-    const std::vector<RowSpec> specs{
-        {"volume aplicado",
-         [](const BalanceColumn& c, const NumberFormat& f) { return volume(c.balance->applied, f); }},
-        {"volume infiltrado",
-         [](const BalanceColumn& c, const NumberFormat& f) { return share(c.balance->infiltrated, *c.balance, f); }},
-        {std::string(balancePartName(BalancePart::Stored, final)),
-         [](const BalanceColumn& c, const NumberFormat& f) { return share(c.balance->stored, *c.balance, f); }},
-        {std::string(balancePartName(BalancePart::DeepPercolation, final)),
-         [](const BalanceColumn& c, const NumberFormat& f) {
-             return share(c.balance->deepPercolation, *c.balance, f);
-         }},
-        {std::string(balancePartName(BalancePart::NotInfiltrated, final)),
-         [](const BalanceColumn& c, const NumberFormat& f) { return share(c.balance->notInfiltrated, *c.balance, f); }},
-        {"eficiência de aplicação (Ea)",
-         [](const BalanceColumn& c, const NumberFormat& f) { return ratio(c.balance->applicationEfficiency, f); }},
-        {"eficiência de armazenamento",
-         [](const BalanceColumn& c, const NumberFormat& f) { return ratio(c.figures.requirementEfficiency, f); }},
-        {"vazão que o avanço digitado pede",
-         [](const BalanceColumn& c, const NumberFormat& f) { return inflow(c.balance->balancingInflow, f); }},
-    };
     std::vector<BalanceRow> rows;
-    for (const RowSpec& spec : specs) {
-        BalanceRow row{spec.label, {}, {}};
-        if (current.balance) row.current = spec.text(current, format);
-        if (kept && kept->balance) row.kept = spec.text(*kept, format);
+    const auto add = [&](std::string label, const auto& text) {
+        BalanceRow row{std::move(label), {}, {}};
+        if (current.balance) row.current = text(current);
+        if (kept && kept->balance) row.kept = text(*kept);
         rows.push_back(std::move(row));
+    };
+    for (const BalanceOutputSpec& spec : kBalanceOutputs) {
+        if (!spec.inWindow) continue;
+        add(std::string(balanceOutputLabel(spec, final)),
+            [&](const BalanceColumn& c) { return rowText(spec, *c.balance, format); });
+        // The evaluation's requirement efficiency beside the application
+        // efficiency: how much of the requirement the water met.
+        if (spec.id == BalanceOutput::ApplicationEfficiency) {
+            add("eficiência de armazenamento",
+                [&](const BalanceColumn& c) { return ratio(c.figures.requirementEfficiency, format); });
+        }
     }
     return rows;
 }
@@ -152,9 +166,13 @@ std::string balanceLine(const WaterBalance& b, const NumberFormat& format)
     if (b.inconsistent) return b.reason;
     const auto shares = balanceShares(b);
     if (!shares) return "balanço hídrico: " + (b.reason.empty() ? std::string(kUndefinedFigure) : b.reason);
-    return "Ea " + percent((*shares)[0], format) + " · percolação " + percent((*shares)[1], format) + " · " +
-           (b.final ? std::string("escoamento ") : std::string("na superfície ")) + percent((*shares)[2], format) +
-           " de " + volume(b.applied, format) + " (" + std::string(evaluationStatus(b.final)) + ")";
+    std::string line;
+    for (std::size_t i = 0; i < kBalanceParts.size(); ++i) {
+        if (i > 0) line += " · ";
+        line += std::string(balanceOutputLineName(balanceOutput(partOutput(kBalanceParts[i])), b.final)) + " " +
+                percent((*shares)[i], format);
+    }
+    return line + " de " + volume(b.applied, format) + " (" + std::string(evaluationStatus(b.final)) + ")";
 }
 
 std::string predictionLine(const AdvancePrediction& prediction, const NumberFormat& format)
