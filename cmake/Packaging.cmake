@@ -61,8 +61,12 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n, fonts-wine")
 # Built with, not run with: Boost.Math (libboost-math-dev) and Eigen
 # (libeigen3-dev), which scripts/install-deps.sh installs, are header-only,
-# so the package depends on nothing of either. CPack's DEB generator writes no source package, so the
-# build's needs are listed here and in install-deps.sh.
-set(TARVINEL_DEB_BUILD_DEPENDS "cmake, ninja-build, g++, qt6-base-dev, qt6-svg-dev, libboost-math-dev, libeigen3-dev")
+# so the package depends on nothing of either; oneTBB (libtbb-dev, the
+# operations map) and GSL (libgsl-dev, the fit by simulation) are shared
+# libraries, whose run-time packages dpkg-shlibdeps adds. CPack's DEB
+# generator writes no source package, so the build's needs are listed here
+# and in install-deps.sh.
+set(TARVINEL_DEB_BUILD_DEPENDS
+    "cmake, ninja-build, g++, qt6-base-dev, qt6-svg-dev, libboost-math-dev, libeigen3-dev, libtbb-dev, libgsl-dev")
 
 include(CPack)
