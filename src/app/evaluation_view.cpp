@@ -19,6 +19,9 @@ const char* const kKeepHint =
     "Fixa a irrigação mostrada para compará-la com a próxima: seu perfil em cinza no gráfico, suas frentes "
     "tracejadas no diagrama e seus números na segunda coluna da avaliação.";
 const char* const kClearHint = "Remove a irrigação fixada do gráfico, do diagrama e da avaliação.";
+const char* const kKeepEventHint =
+    "Guarda o evento calculado pela vazão entre as execuções guardadas (EXECUÇÕES GUARDADAS…): seu perfil e suas "
+    "frentes ficam no gráfico e no diagrama para compará-lo com a próxima irrigação, pela vazão ou por p e r.";
 
 }  // namespace
 
@@ -45,15 +48,23 @@ EvaluationView::EvaluationView(Session& session, ChartWidget& chart, QWidget& wi
 
 void EvaluationView::toggleKept()
 {
+    if (shownEvent_ != nullptr && tracker().kept() == nullptr) {
+        emit shelved(QString::fromStdString(session_.shelveCurrent({})));
+        return;
+    }
     if (tracker().kept() != nullptr)
         session_.clearKept();
     else
         session_.keep();
-    show();
+    if (shownEvent_ != nullptr)
+        showEvent(*shownEvent_);
+    else
+        show();
 }
 
 void EvaluationView::show()
 {
+    shownEvent_ = nullptr;
     const EvaluationTracker& tracker = session_.evaluation();
     const KeptRun* kept = tracker.kept();
     panel_->setContent(panelContent(tracker));
@@ -77,8 +88,16 @@ void EvaluationView::showEvent(const EventAnimation& animation)
         show();
         return;
     }
-    diagram_->setInput(eventDiagram(animation));
-    panel_->setContent(eventPanelContent(animation));
+    // A run of the typed advance kept for comparison stays beside the event.
+    DiagramInput input = eventDiagram(animation);
+    input.kept = tracker().diagram().kept;
+    diagram_->setInput(input);
+    shownEvent_ = &animation;
+    const bool kept = tracker().kept() != nullptr;
+    keepButton_->setText(QString::fromUtf8(kept ? kClearCaption : kKeepCaption));
+    keepButton_->setToolTip(QString::fromUtf8(kept ? kClearHint : kKeepEventHint));
+    keepButton_->setEnabled(true);
+    panel_->setContent(eventPanelContent(animation, tracker()));
 }
 
 }  // namespace tarvinel

@@ -56,7 +56,12 @@ public:
     // up to the animation's clock, the panel the evaluation of its final
     // profile once the animation has reached its end (blank before).
     void showEvent(const EventAnimation& animation);
-    // The button: keeps the run shown, or clears the kept one.
+    // The button: keeps the run shown, or clears the kept one. While an
+    // event computed from the inflow is shown, and no run of the typed
+    // advance is kept, it keeps the event among the runs kept side by side
+    // (under its default name), where it is drawn over the chart and the
+    // diagram beside the next run of either way; `shelved` says so, or why
+    // not.
     void toggleKept();
 
     [[nodiscard]] const EvaluationTracker& tracker() const noexcept { return session_.evaluation(); }
@@ -64,12 +69,19 @@ public:
     [[nodiscard]] EvaluationPanelWidget& panel() const noexcept { return *panel_; }
     [[nodiscard]] QPushButton& keepButton() const noexcept { return *keepButton_; }
 
+signals:
+    // An event was put on the shelf of kept runs (`problem` empty), or
+    // could not be (`problem` says why, in Portuguese).
+    void shelved(const QString& problem);
+
 private:
     Session& session_;
     ChartWidget& chart_;
     DiagramWidget* diagram_ = nullptr;
     EvaluationPanelWidget* panel_ = nullptr;
     QPushButton* keepButton_ = nullptr;
+    // The computed event the panel and the diagram show, or none.
+    const EventAnimation* shownEvent_ = nullptr;
 };
 
 }  // namespace tarvinel

@@ -10,6 +10,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QUrl>
 #include <QLabel>
@@ -299,6 +300,14 @@ void MainWindow::wireEvents()
         lessons_->markModified();
         chart1_->update();
         evaluation_->diagram().update();
+    });
+    connect(evaluation_, &EvaluationView::shelved, this, [this](const QString& problem) {
+        if (!problem.isEmpty()) {
+            QMessageBox::information(this, QStringLiteral("Tarvinel"), problem);
+            return;
+        }
+        keptRuns_->refresh();
+        emit keptRuns_->shelfChanged();
     });
     connect(events_, &EventView::computed, this, [this] { eventResults_->show(events_->animation().run()); });
     connect(events_, &EventView::frameShown, this, [this] {

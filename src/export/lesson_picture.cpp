@@ -37,14 +37,22 @@ void LessonPicture::paintChart(QPainter& painter, const LessonSource& source)
 void LessonPicture::paintDiagram(QPainter& painter, const LessonSource& source)
 {
     // On the columns of the chart as just painted, as in the window.
-    const DiagramInput input = showsEvent(source) ? eventDiagram(*source.event) : source.evaluation.diagram();
+    DiagramInput input = source.evaluation.diagram();
+    if (showsEvent(source)) {
+        // The event's fronts, beside the typed advance's run kept, if any.
+        std::optional<IrrigationFronts> kept = std::move(input.kept);
+        input = eventDiagram(*source.event);
+        input.kept = std::move(kept);
+    }
     diagram_.paint(painter, input, chart_.layout().frame(), places_.diagram.size(), source.shelf);
 }
 
 void LessonPicture::paintPanel(QPainter& painter, const LessonSource& source)
 {
-    panel_.paint(painter, showsEvent(source) ? eventPanelContent(*source.event) : panelContent(source.evaluation),
-                 places_.panel.size());
+    panel_.paint(
+        painter,
+        showsEvent(source) ? eventPanelContent(*source.event, source.evaluation) : panelContent(source.evaluation),
+        places_.panel.size());
 }
 
 void LessonPicture::paint(QPainter& painter, const LessonSource& source, const QFont& font)

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "model/judging/kept_shelf.hpp"
 #include "app/inflow_view.hpp"
 #include "app/lesson_view.hpp"
 #include "app/main_window.hpp"
@@ -212,9 +213,64 @@ TEST_F(EventViewTest, INICIARComputesTheEventAndAnimatesItToItsEnd)
     EXPECT_EQ(find<QLineEdit>("Edit7").text(), QStringLiteral("29"));
     EXPECT_EQ(find<QLineEdit>("Edit1").text(), QStringLiteral("0,87"));
 
-    // NOVA SIMULAÇÃO forgets it.
+    // FIXAR PARA COMPARAR keeps the event among the runs kept side by side,
+    // where the next run of either way is drawn beside it: its final
+    // profile, as the chart showed it, and its fronts.
+    auto& keep = find<QPushButton>("KeepRunButton");
+    ASSERT_TRUE(keep.isEnabled());
+    QTest::mouseClick(&keep, Qt::LeftButton);
+    ASSERT_EQ(core.shelf.runs().size(), 1u);
+    const ShelvedRun& shelved = core.shelf.runs().front();
+    EXPECT_EQ(shelved.kind, ShelvedKind::Event);
+    ASSERT_FALSE(shelved.infiltrated.empty());
+    EXPECT_EQ(shelved.infiltrated.back().first, 300.0);
+    EXPECT_NEAR(shelved.infiltrated.back().second, -profile.back().y, 1e-3);
+    EXPECT_EQ(core.evaluation.kept(), nullptr);  // the typed advance's slot is left as it was
+    EXPECT_TRUE(reports.empty());
+
+    // NOVA SIMULAÇÃO forgets the event, not the run kept.
     QTest::mouseClick(&find<QPushButton>("Button3"), Qt::LeftButton);
     EXPECT_FALSE(window.eventView().active());
+    EXPECT_EQ(core.shelf.runs().size(), 1u);
+}
+
+// A run of the typed advance kept for comparison stays beside the event:
+// its numbers in the panel's second column, its fronts in the diagram;
+// FIXAR PARA COMPARAR, LIMPAR meanwhile, clears it as before.
+TEST_F(EventViewTest, ARunOfTheTypedAdvanceKeptStaysBesideTheEvent)
+{
+    typeInflow(ParameterId::Q0, "2");
+    typeInflow(ParameterId::spacing, "0,75");
+    typeInflow(ParameterId::S0, "0,005");
+    typeInflow(ParameterId::manning, "0,04");
+    typeInflow(ParameterId::bottomWidth, "0,1");
+    typeInflow(ParameterId::sideSlope, "1");
+    type(management().input(ParameterId::cutoff), "150");
+    QTest::mouseClick(&find<QPushButton>("Button1"), Qt::LeftButton);
+    window.timer().stop();
+    for (int i = 0; i < 100; ++i) window.runTick();
+    auto& keep = find<QPushButton>("KeepRunButton");
+    QTest::mouseClick(&keep, Qt::LeftButton);
+    ASSERT_NE(core.evaluation.kept(), nullptr);
+
+    QTest::mouseClick(&management().inflowChoice(), Qt::LeftButton);
+    QTest::mouseClick(&find<QPushButton>("Button1"), Qt::LeftButton);
+    window.eventView().waitForComputation();
+    ASSERT_TRUE(window.eventView().animation().run() != nullptr && window.eventView().animation().run()->ok);
+    window.timer().stop();
+    for (int i = 0; i < 100000 && window.eventView().animation().running(); ++i) window.runTick();
+    EXPECT_TRUE(find<EvaluationPanelWidget>("EvaluationPanel").content().kept.has_value());
+    EXPECT_TRUE(find<DiagramWidget>("AdvanceRecessionDiagram").input().kept.has_value());
+    EXPECT_TRUE(find<DiagramWidget>("AdvanceRecessionDiagram").input().computed.has_value());
+
+    QTest::mouseClick(&keep, Qt::LeftButton);
+    EXPECT_EQ(core.evaluation.kept(), nullptr);
+    EXPECT_TRUE(core.shelf.runs().empty());
+    // The event is still what the panel and the diagram show.
+    EXPECT_FALSE(find<EvaluationPanelWidget>("EvaluationPanel").content().kept.has_value());
+    EXPECT_TRUE(find<DiagramWidget>("AdvanceRecessionDiagram").input().computed.has_value());
+    EXPECT_EQ(keep.text(), QStringLiteral("FIXAR PARA COMPARAR"));
+    EXPECT_TRUE(reports.empty());
 }
 
 // An event that cannot be computed says why, in Portuguese, and nothing runs.

@@ -182,9 +182,10 @@ EvaluationPanelContent panelContent(const EvaluationTracker& tracker)
     return content;
 }
 
-EvaluationPanelContent eventPanelContent(const EventAnimation& animation)
+EvaluationPanelContent eventPanelContent(const EventAnimation& animation, const EvaluationTracker& tracker)
 {
     EvaluationPanelContent content;
+    if (const KeptRun* kept = tracker.kept()) content.kept = keptFigures(*kept);
     const EventRun* run = animation.run();
     content.hasRun = run != nullptr && run->ok && animation.ended();
     if (content.hasRun) {

@@ -127,7 +127,9 @@ void layoutEvaluationPanel(const EvaluationPanelContent& content, int width, int
 [[nodiscard]] EvaluationPanelContent panelContent(const EvaluationTracker& tracker);
 // What the panel shows of the event computed from the inflow: its figures
 // once the animation has reached its end, blank before (a computed event is
-// judged whole, on its final infiltrated profile).
-[[nodiscard]] EvaluationPanelContent eventPanelContent(const EventAnimation& animation);
+// judged whole, on its final infiltrated profile); beside them the run of
+// the typed advance that `tracker` keeps for comparison, if any.
+[[nodiscard]] EvaluationPanelContent eventPanelContent(const EventAnimation& animation,
+                                                       const EvaluationTracker& tracker);
 
 }  // namespace tarvinel
