@@ -161,8 +161,7 @@ void paintMapPicture(QPainter& painter, const QRect& area, const MapPicture& pic
             }
             const std::size_t nr = tr < 0.5 ? r0 : r1, nc = tc < 0.5 ? c0 : c1;
             const MapPoint& nearest = map->at(nr, nc);
-            if (nearest.state == PointState::Computed && nearest.meetsRequirement && (x + y) % 8 < 2)
-                colour = colour.lighter(170);
+            if (meetsRequirement(nearest, picture.basis) && (x + y) % 8 < 2) colour = colour.lighter(170);
             line[x] = colour.rgb();
         }
     }
@@ -172,10 +171,7 @@ void paintMapPicture(QPainter& painter, const QRect& area, const MapPicture& pic
     // point inside and a neighbour outside.
     const auto px = [&](double column) { return along(column, columns, plot.left(), plot.right()); };
     const auto py = [&](double row) { return along(row, rows, plot.bottom(), plot.top()); };
-    const auto inside = [&](std::size_t i, std::size_t j) {
-        const MapPoint& p = map->at(i, j);
-        return p.state == PointState::Computed && p.meetsRequirement;
-    };
+    const auto inside = [&](std::size_t i, std::size_t j) { return meetsRequirement(map->at(i, j), picture.basis); };
     painter.setPen(QPen(Qt::white, 2));
     for (std::size_t i = 0; i < rows; ++i) {
         for (std::size_t j = 0; j < columns; ++j) {

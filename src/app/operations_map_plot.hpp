@@ -29,9 +29,10 @@ struct MapPicture {
     const OperationsMap* map = nullptr;  // nothing computed yet: an empty frame
     MapFigure figure = MapFigure::ApplicationEfficiency;
     std::optional<MapIndex> best;
-    std::optional<double> lessonQ0;      // L/s, the lesson's current point, when it reads
-    std::optional<double> lessonCutoff;  // min
-    bool stale = false;                  // the lesson changed since: greyed, "desatualizado"
+    std::optional<double> lessonQ0;                           // L/s, the lesson's current point, when it reads
+    std::optional<double> lessonCutoff;                       // min
+    bool stale = false;                                       // the lesson changed since: greyed, "desatualizado"
+    RequirementBasis basis = RequirementBasis::LeastWatered;  // what the hatched region asks
 };
 
 // The band of `value` between `low` and `high` (0 to kMapBands - 1); 0 when

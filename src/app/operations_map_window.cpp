@@ -179,6 +179,16 @@ void OperationsMapWindow::buildWindow()
     for (const MapFigure f : kMapFigures) figure_->addItem(toQString(mapFigureLabel(f)));
     connect(figure_, &QComboBox::currentIndexChanged, this, [this] { showMap(); });
     choices->addWidget(figure_, 1);
+    basis_ = new QComboBox(window_);
+    basis_->setObjectName("MapRequirementBasis");
+    basis_->addItem(QStringLiteral("IRN no ponto menos irrigado"));
+    basis_->addItem(QStringLiteral("IRN no quarto inferior"));
+    basis_->setToolTip(
+        QStringLiteral("A região hachurada: onde o metro menos irrigado recebe IRN (o que o corte \"até a lâmina "
+                       "requerida no pé\" pede) ou, critério mais brando, onde a média do quarto menos irrigado "
+                       "recebe IRN. O melhor ponto é o de maior eficiência de aplicação dentro dela."));
+    connect(basis_, &QComboBox::currentIndexChanged, this, [this] { showMap(); });
+    choices->addWidget(basis_);
     undoButton_ = new QPushButton(QStringLiteral("DESFAZER"), window_);
     undoButton_->setObjectName("MapUndo");
     undoButton_->setToolTip(QStringLiteral("Devolve a vazão e o tempo de corte que havia antes do clique no mapa."));
@@ -367,7 +377,7 @@ void OperationsMapWindow::take()
     progress_->setMaximum(static_cast<int>(job.map.points.size()));
     progress_->setValue(static_cast<int>(control_->done.load()));
     job_ = std::move(job);
-    selected_ = bestPoint(job_->map);
+    selected_ = bestPoint(job_->map, basis());
     if (!selected_ && !job_->map.points.empty()) selected_ = MapIndex{job_->map.rows() / 2, job_->map.columns() / 2};
     lessonChanged();
 }
@@ -431,12 +441,19 @@ void OperationsMapWindow::undo()
 
 QString OperationsMapWindow::status() const { return status_->text(); }
 
+RequirementBasis OperationsMapWindow::basis() const
+{
+    return basis_ != nullptr && basis_->currentIndex() == 1 ? RequirementBasis::LowQuarter
+                                                            : RequirementBasis::LeastWatered;
+}
+
 void OperationsMapWindow::showMap()
 {
     MapPicture picture = plot_->picture();
     picture.map = job_ ? &job_->map : nullptr;
     picture.figure = kMapFigures.at(static_cast<std::size_t>(std::max(0, figure_->currentIndex())));
-    picture.best = job_ ? bestPoint(job_->map) : std::nullopt;
+    picture.basis = basis();
+    picture.best = job_ ? bestPoint(job_->map, picture.basis) : std::nullopt;
     picture.stale = job_ && stale_;
     plot_->setPicture(picture);
 
@@ -471,12 +488,19 @@ void OperationsMapWindow::showMap()
             const MapIndex b = *picture.best;
             lines << QStringLiteral(
                          "Melhor ponto (círculo branco): vazão %1 L/s, corte em %2 min, eficiência de "
-                         "aplicação %3 %; a região hachurada recebe a IRN em todo o comprimento.")
-                         .arg(
-                             typed(map.Q0[b.row]), typed(map.cutoff[b.column]),
-                             typed(100 * map.figure(b.row, b.column, MapFigure::ApplicationEfficiency).value_or(0), 3));
+                         "aplicação %3 %; %4")
+                         .arg(typed(map.Q0[b.row]), typed(map.cutoff[b.column]),
+                              typed(100 * map.figure(b.row, b.column, MapFigure::ApplicationEfficiency).value_or(0), 3),
+                              picture.basis == RequirementBasis::LowQuarter
+                                  ? QStringLiteral(
+                                        "na região hachurada o quarto menos irrigado recebe, em média, a IRN.")
+                                  : QStringLiteral("a região hachurada recebe a IRN em todo o comprimento."));
         } else if (!map.points.empty()) {
-            lines << QStringLiteral("Nenhum ponto calculado dá a IRN em todo o comprimento: não há melhor ponto.");
+            lines << (picture.basis == RequirementBasis::LowQuarter
+                          ? QStringLiteral(
+                                "Em nenhum ponto calculado o quarto inferior recebe a IRN: não há melhor ponto.")
+                          : QStringLiteral(
+                                "Nenhum ponto calculado dá a IRN em todo o comprimento: não há melhor ponto."));
         }
     }
     if (!message_.isEmpty()) lines << message_;

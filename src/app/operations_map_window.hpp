@@ -94,6 +94,8 @@ public:
     [[nodiscard]] const OperationsMap* map() const noexcept { return job_ ? &job_->map : nullptr; }
     [[nodiscard]] bool stale() const noexcept { return stale_; }
     [[nodiscard]] QString status() const;
+    // What the IRN region asks, as chosen.
+    [[nodiscard]] RequirementBasis basis() const;
 
     // The exports; an empty text when written, or why not.
     [[nodiscard]] QString exportPng(const QString& path) const;
@@ -122,6 +124,7 @@ private:
     std::array<QLineEdit*, 3> q0Boxes_{};
     std::array<QLineEdit*, 3> cutoffBoxes_{};
     QComboBox* figure_ = nullptr;
+    QComboBox* basis_ = nullptr;  // what the IRN region asks: the least-watered metre or the low quarter
     QComboBox* sliceAlong_ = nullptr;
     QPushButton* computeButton_ = nullptr;
     QPushButton* cancelButton_ = nullptr;

@@ -156,6 +156,7 @@ MapPoint mapPointOf(const hydraulics::EventInputs& inputs, const std::atomic<boo
     // The adequacy is a count of stations over their number: exactly 1 when
     // every one of them has received IRN.
     point.meetsRequirement = run.evaluation.adequacy && *run.evaluation.adequacy >= 1;
+    point.lowQuarterMeets = run.evaluation.lowQuarterDepth && *run.evaluation.lowQuarterDepth >= run.inputs.IRN;
     return point;
 }
 
@@ -210,14 +211,20 @@ bool sameMapField(const hydraulics::EventInputs& a, const hydraulics::EventInput
            r.stationSpacing == q.stationSpacing;
 }
 
-std::optional<MapIndex> bestPoint(const OperationsMap& map)
+bool meetsRequirement(const MapPoint& point, RequirementBasis basis) noexcept
+{
+    if (point.state != PointState::Computed) return false;
+    return basis == RequirementBasis::LowQuarter ? point.lowQuarterMeets : point.meetsRequirement;
+}
+
+std::optional<MapIndex> bestPoint(const OperationsMap& map, RequirementBasis basis)
 {
     std::optional<MapIndex> best;
     double bestEa = 0;
     for (std::size_t i = 0; i < map.rows(); ++i) {
         for (std::size_t j = 0; j < map.columns(); ++j) {
             const MapPoint& point = map.at(i, j);
-            if (point.state != PointState::Computed || !point.meetsRequirement) continue;
+            if (!meetsRequirement(point, basis)) continue;
             const std::optional<double> ea = point.figure(MapFigure::ApplicationEfficiency);
             if (!ea) continue;
             if (!best || *ea > bestEa) best = MapIndex{i, j}, bestEa = *ea;

@@ -26,7 +26,8 @@
 // The IRN region is the set of points where the least-watered metre of the
 // run receives IRN (every whole-metre station judged has Z_s >= IRN: the
 // evaluation's adequacy is 1), which is what the lesson's cut-off search
-// asks of the shortest cut-off. The best point is the one of highest
+// asks of the shortest cut-off; or, a choice, where the low quarter's mean
+// depth reaches IRN. The best point is the one of highest
 // application efficiency inside that region (the first in row order, the
 // smaller inflow then the shorter cut-off, on a tie), or none.
 //
@@ -131,6 +132,7 @@ struct MapPoint {
     PointState state = PointState::Pending;
     std::array<std::optional<double>, kMapFigureCount> figures;  // by MapFigure
     bool meetsRequirement = false;                               // in the IRN region
+    bool lowQuarterMeets = false;                                // the low quarter's mean depth is IRN or more
     std::string reason;                                          // Failed: the engine's reason; Computed: its note
     double seconds = 0;                                          // the event's own time, wall clock, s
 
@@ -186,10 +188,18 @@ struct MapControl {
 // management but for the inflow and the cut-off, which are the map's axes.
 [[nodiscard]] bool sameMapField(const hydraulics::EventInputs& a, const hydraulics::EventInputs& b) noexcept;
 
+// What the IRN region asks of a point: that the least-watered metre of the
+// run receive IRN (the lesson's cut-off search asks this), or, a looser
+// rule of design (Walker and Skogerboe, 1987, chapter 11; FAO 45), that
+// the mean of the lowest quarter of the depths reach IRN.
+enum class RequirementBasis : std::uint8_t { LeastWatered, LowQuarter };
+[[nodiscard]] bool meetsRequirement(const MapPoint& point, RequirementBasis basis) noexcept;
+
 // The best point: the highest application efficiency among the points in
 // the IRN region, the first in row order on a tie; none when no computed
 // point meets the requirement.
-[[nodiscard]] std::optional<MapIndex> bestPoint(const OperationsMap& map);
+[[nodiscard]] std::optional<MapIndex> bestPoint(const OperationsMap& map,
+                                                RequirementBasis basis = RequirementBasis::LeastWatered);
 
 enum class SliceAlong : std::uint8_t {
     Inflow,  // the figure against Q0 at the cut-off of one column

@@ -142,6 +142,7 @@ TEST(OperationsMap, EachPointIsTheEventOfItsInflowAndCutoff)
             EXPECT_EQ(p.figure(MapFigure::TailwaterRatio), run.waterBalance.tailwaterRatio);
             EXPECT_EQ(p.figure(MapFigure::LowQuarterDepth), run.evaluation.lowQuarterDepth);
             EXPECT_EQ(p.meetsRequirement, run.evaluation.adequacy == 1.0);
+            EXPECT_EQ(p.lowQuarterMeets, run.evaluation.lowQuarterDepth >= 25.0);
             ASSERT_TRUE(p.figure(MapFigure::ApplicationEfficiency));
         }
     }
@@ -195,6 +196,26 @@ TEST(BestPoint, HighestEfficiencyInsideTheRegion)
     for (MapPoint& p : map.points) p.meetsRequirement = false;
     EXPECT_FALSE(bestPoint(map));
     EXPECT_FALSE(bestPoint(OperationsMap{}));
+}
+
+// With the low quarter as the rule, the region is where its mean depth
+// reaches IRN, which the least-watered metre may not.
+TEST(BestPoint, TheLowQuarterRuleChoosesInItsOwnRegion)
+{
+    OperationsMap map = handMap();
+    // The low quarter meets IRN on the row of 3 L/s and at (2, 120 min)
+    // only; the least-watered metre nowhere.
+    for (MapPoint& p : map.points) p.meetsRequirement = false;
+    const std::array<MapIndex, 4> lowQuarter{{{2, 0}, {2, 1}, {2, 2}, {1, 2}}};
+    for (const MapIndex at : lowQuarter) map.at(at.row, at.column).lowQuarterMeets = true;
+    EXPECT_FALSE(bestPoint(map, RequirementBasis::LeastWatered));
+    // Ea there: 0.95, 0.75, 0.5, 0.6: the best is (3 L/s, 60 min).
+    EXPECT_EQ(bestPoint(map, RequirementBasis::LowQuarter), (MapIndex{2, 0}));
+    EXPECT_TRUE(meetsRequirement(map.at(1, 2), RequirementBasis::LowQuarter));
+    EXPECT_FALSE(meetsRequirement(map.at(1, 2), RequirementBasis::LeastWatered));
+    map.at(2, 0).state = PointState::Failed;
+    EXPECT_FALSE(meetsRequirement(map.at(2, 0), RequirementBasis::LowQuarter));
+    EXPECT_EQ(bestPoint(map, RequirementBasis::LowQuarter), (MapIndex{2, 1}));
 }
 
 TEST(MapSlice, OneFigureAlongARowOrAColumn)
