@@ -318,6 +318,24 @@ TEST(Engine, TheSearchReportsAnInflowTooSmall)
 
 // Halving the cells and the time step moves the tail arrival of the
 // reference furrow by less than 1 %.
+// An independent solver of the same equations: SWOCS (J. Burguete's
+// explicit upwind finite volumes, "model 3", zero inertia), 151 nodes 2 m
+// apart, CFL 0.9, its infiltration taken over the spacing with the whole
+// Kostiakov-Lewis curve, the reference furrow cut off at 150 min: the tail
+// reached at 62.5 min, 3.28 m3 run off and 14.72 m3 infiltrated of the
+// 18 m3 applied. Two schemes that differ in their time stepping and their
+// wet-dry front agree to a few per cent.
+TEST(Engine, TheReferenceFurrowAgreesWithAnIndependentSolver)
+{
+    const EventResult r = simulateEvent(furrow(150));
+    ASSERT_TRUE(r.ok) << r.reason;
+    ASSERT_TRUE(r.tailArrival);
+    EXPECT_NEAR(*r.tailArrival, 62.5, 0.03 * 62.5);
+    EXPECT_NEAR(r.volumes.applied, 18.0, 1e-6);
+    EXPECT_NEAR(r.volumes.runoff, 3.28, 0.03 * 3.28);
+    EXPECT_NEAR(r.volumes.infiltrated, 14.72, 0.01 * 14.72);
+}
+
 TEST(Engine, TheTailArrivalConvergesWithTheGrid)
 {
     EventInputs coarse = furrow(90);
