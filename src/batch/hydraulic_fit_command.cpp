@@ -17,7 +17,17 @@ namespace tarvinel {
 
 namespace {
 
-std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+std::string quoted(std::string_view text)
+{
+    // Built by appending: GCC 12 warns falsely (-Wrestrict) about the
+    // temporaries of "'" + text + "'" at -O3.
+    std::string out;
+    out.reserve(text.size() + 2);
+    out.push_back('\'');
+    out.append(text);
+    out.push_back('\'');
+    return out;
+}
 
 // The readings of a sheet (two columns), or the error line that says why not.
 std::variant<std::vector<FieldReading>, std::string> readSheet(const std::string& path)

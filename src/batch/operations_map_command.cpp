@@ -2,6 +2,9 @@
 #include "batch/operations_map_command.hpp"
 
 #include <vector>
+#include <initializer_list>
+#include <string>
+#include <string_view>
 
 #include "batch/json_writer.hpp"
 #include "batch/result_json.hpp"
@@ -41,13 +44,19 @@ std::variant<OperationsMapCommand, std::string> parseOperationsMap(std::string_v
         const auto equals = word.find('=');
         const std::string_view name = word.substr(0, equals);
         std::optional<MapAxis>* slot = name == "Q0" ? &command.Q0 : name == "cutoff" ? &command.cutoff : nullptr;
+        // The messages are built by appending: GCC 12 warns falsely
+        // (-Wrestrict) about the temporaries of "'" + text + ... at -O3.
+        const auto message = [](std::initializer_list<std::string_view> pieces) {
+            std::string out;
+            for (const std::string_view piece : pieces) out.append(piece);
+            return out;
+        };
         if (equals == std::string_view::npos || slot == nullptr)
-            return "unknown input '" + std::string(word) + "': " + std::string(kUsage);
-        if (slot->has_value()) return "'" + std::string(name) + "' given twice: " + std::string(kUsage);
+            return message({"unknown input '", word, "': ", kUsage});
+        if (slot->has_value()) return message({"'", name, "' given twice: ", kUsage});
         const std::optional<MapAxis> axis = readAxis(word.substr(equals + 1));
         if (!axis) {
-            return "'" + std::string(word.substr(equals + 1)) + "' is not FROM:TO:STEP (three numbers), in '" +
-                   std::string(word) + "'";
+            return message({"'", word.substr(equals + 1), "' is not FROM:TO:STEP (three numbers), in '", word, "'"});
         }
         *slot = axis;
     }
