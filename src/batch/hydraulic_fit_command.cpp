@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "batch/event_command.hpp"
+#include "batch/field_sheet.hpp"
 #include "batch/json_writer.hpp"
 #include "batch/result_json.hpp"
 #include "core/reading_table.hpp"
@@ -27,25 +28,6 @@ std::string quoted(std::string_view text)
     out.append(text);
     out.push_back('\'');
     return out;
-}
-
-// The readings of a sheet (two columns), or the error line that says why not.
-std::variant<std::vector<FieldReading>, std::string> readSheet(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        return errorLine("EReadError", "Cannot read '" + path +
-                                           "': " + std::error_code(errno, std::generic_category()).message() + ".");
-    }
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (file.bad()) return errorLine("EReadError", "Cannot read '" + path + "'.");
-    const TableRead read = readReadingTable(text.str());
-    if (!read.table) return errorLine("EReadError", "'" + path + "', " + read.problem->message);
-    std::vector<FieldReading> readings;
-    readings.reserve(read.table->rows.size());
-    for (const auto& row : read.table->rows) readings.push_back({row[0], row[1]});
-    return readings;
 }
 
 }  // namespace
@@ -134,14 +116,14 @@ void runHydraulicFit(const HydraulicFitCommand& command, Session& session, FormP
     HydraulicFitReadings readings;
     readings.fitted = command.fitted;
     readings.runoffVolume = command.runoffVolume;
-    auto advance = readSheet(command.advance);
+    auto advance = readFieldSheet(command.advance);
     if (const auto* error = std::get_if<std::string>(&advance)) {
         out << *error << '\n';
         return;
     }
     readings.advance = std::get<std::vector<FieldReading>>(std::move(advance));
     if (!command.outflow.empty()) {
-        auto outflow = readSheet(command.outflow);
+        auto outflow = readFieldSheet(command.outflow);
         if (const auto* error = std::get_if<std::string>(&outflow)) {
             out << *error << '\n';
             return;

@@ -14,6 +14,7 @@
 #include <type_traits>
 
 #include "batch/event_command.hpp"
+#include "batch/field_sheet.hpp"
 #include "batch/operations_map_command.hpp"
 #include "batch/hydraulic_fit_command.hpp"
 #include "batch/json_writer.hpp"
@@ -268,25 +269,6 @@ void BatchRunner::recordFrame()
 
 namespace {
 
-// The readings of a field sheet, or the error line that says why not.
-std::variant<std::vector<FieldReading>, std::string> readSheet(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        return errorLine("EReadError", "Cannot read '" + path +
-                                           "': " + std::error_code(errno, std::generic_category()).message() + ".");
-    }
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (file.bad()) return errorLine("EReadError", "Cannot read '" + path + "'.");
-    const TableRead read = readReadingTable(text.str());
-    if (!read.table) return errorLine("EReadError", "'" + path + "', " + read.problem->message);
-    std::vector<FieldReading> readings;
-    readings.reserve(read.table->rows.size());
-    for (const auto& row : read.table->rows) readings.push_back({row[0], row[1]});
-    return readings;
-}
-
 std::string fitError(const std::string& path, const std::string& reason)
 {
     return errorLine("EFitError", path.empty() ? reason : "'" + path + "': " + reason);
@@ -300,7 +282,7 @@ void BatchRunner::fit(const FitCommand& command)
         fitTwoPoint(command);
         return;
     }
-    auto sheet = readSheet(command.file);
+    auto sheet = readFieldSheet(command.file);
     if (const auto* error = std::get_if<std::string>(&sheet)) {
         out_ << *error << '\n';
         return;
