@@ -43,7 +43,21 @@ std::string checkInputs(const EventInputs& in)
 {
     const auto positive = [](double v) { return std::isfinite(v) && v > 0; };
     const auto nonNegative = [](double v) { return std::isfinite(v) && v >= 0; };
-    if (!positive(in.Q0)) return "a vazão Q0 deve ser maior que zero";
+    if (in.inflow.empty() && !positive(in.Q0)) return "a vazão Q0 deve ser maior que zero";
+    if (!in.inflow.empty()) {
+        bool flows = false;
+        for (std::size_t i = 0; i < in.inflow.size(); ++i) {
+            const HydrographPoint& p = in.inflow[i];
+            if (!nonNegative(p.time) || !nonNegative(p.flow))
+                return "a tabela da vazão de entrada deve ter tempos e vazões finitos, sem negativos";
+            if (i > 0 && p.time <= in.inflow[i - 1].time)
+                return "os tempos da tabela da vazão de entrada devem crescer de uma linha à outra";
+            flows = flows || p.flow > 0;
+        }
+        if (!flows) return "a tabela da vazão de entrada não tem vazão maior que zero";
+        if (in.cutback || in.surge)
+            return "a tabela da vazão de entrada já traz a vazão medida: não se combina com redução nem com surto";
+    }
     if (!positive(in.spacing)) return "o espaçamento w deve ser maior que zero";
     if (!nonNegative(in.S0)) return "a declividade S0 não pode ser negativa";
     if (!positive(in.manning)) return "o n de Manning deve ser maior que zero";
@@ -81,11 +95,35 @@ struct Face {
     double dRight = 0;  // d flux / d depth of the cell downstream
 };
 
+// The flow the Newton tolerance scales with, m3/s: Q0, or the largest
+// flow of the inflow table.
+double flowScale(const EventInputs& in) noexcept
+{
+    if (in.inflow.empty()) return in.Q0 / 1000;
+    double largest = 0;
+    for (const HydrographPoint& p : in.inflow) largest = std::max(largest, p.flow);
+    return largest / 1000;
+}
+
+// The inflow table's flow at t minutes, m3/s.
+double tableFlow(const std::vector<HydrographPoint>& table, double tMinutes) noexcept
+{
+    if (tMinutes <= table.front().time) return table.front().flow / 1000;
+    for (std::size_t i = 1; i < table.size(); ++i) {
+        if (tMinutes <= table[i].time) {
+            const HydrographPoint& p = table[i - 1];
+            const HydrographPoint& q = table[i];
+            return (p.flow + (q.flow - p.flow) * (tMinutes - p.time) / (q.time - p.time)) / 1000;
+        }
+    }
+    return table.back().flow / 1000;
+}
+
 class EventRun {
 public:
     EventRun(const EventInputs& in, double cutoffMinutes, const std::atomic<bool>* cancel)
         : in_(in), cancel_(cancel), sec_{in.mode, in.bottomWidth, in.sideSlope, in.spacing},
-          n_(static_cast<std::size_t>(in.resolution.cells)), dx_(in.L / static_cast<double>(n_)), q0_(in.Q0 / 1000),
+          n_(static_cast<std::size_t>(in.resolution.cells)), dx_(in.L / static_cast<double>(n_)), q0_(flowScale(in)),
           invN_(1 / in.manning), cutoff_(cutoffMinutes * 60), h_(n_, 0.0), inf_(n_, 0.0), tau_(n_, 0.0),
           curve_(n_, 0.0), wetTime_(n_, kNone), recTime_(n_, kNone), started_(n_, 0), hNew_(n_), residual_(n_),
           hStart_(n_), trend_(n_, 0.0), trendNew_(n_, 0.0), aStar_(n_), infNew_(n_), tauNew_(n_), curveNew_(n_),
@@ -173,6 +211,7 @@ Face EventRun::tailFace() const noexcept
 double EventRun::inflowAt(double t) const noexcept
 {
     if (t >= cutoff_) return 0;
+    if (!in_.inflow.empty()) return tableFlow(in_.inflow, t / 60);
     if (in_.surge) {
         const double on = in_.surge->onTime * 60;
         const double period = on + in_.surge->offTime * 60;
@@ -189,6 +228,15 @@ double EventRun::nextEventAfter(double t, double nextOutput) const noexcept
     if (in_.cutback && in_.cutback->trigger == CutbackTrigger::AtTime) {
         const double tc = in_.cutback->time * 60;
         if (tc > t + kSlack) next = std::min(next, tc);
+    }
+    // Steps end on the readings of an inflow table, so that the flow is
+    // linear within each and its value at the step's middle is its mean.
+    for (const HydrographPoint& p : in_.inflow) {
+        const double tp = p.time * 60;
+        if (tp > t + kSlack) {
+            next = std::min(next, tp);
+            break;
+        }
     }
     if (in_.surge && t < cutoff_) {
         const double on = in_.surge->onTime * 60;

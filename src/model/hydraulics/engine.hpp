@@ -98,7 +98,9 @@
 // stays on the surface and is reported as surface volume, the points still
 // under water having no recession time); or at kMaxEventTime (48 h), an
 // error. Surge: the inflow runs for onTime and stops for offTime in turn
-// from t = 0, counted in clock time, until the cut-off.
+// from t = 0, counted in clock time, until the cut-off. An inflow table
+// (a hydrograph measured at the head) replaces Q0: the steps end on its
+// readings, so that the inflow, linear between them, enters whole.
 //
 // Everything is plain double arithmetic; the event is a pure function of
 // its inputs (no globals, safe to run on several threads); the arrays of a
@@ -159,6 +161,11 @@ struct Resolution {
     double stationSpacing = 1;  // m, about: the stations divide L evenly
 };
 
+struct HydrographPoint {
+    double time = 0;  // min
+    double flow = 0;  // L/s
+};
+
 struct EventInputs {
     Mode mode = Mode::Furrow;
     double Q0 = 0;           // L/s into one furrow or strip
@@ -177,6 +184,11 @@ struct EventInputs {
     std::optional<double> cutoff;  // min; empty: search the shortest that gives IRN everywhere
     std::optional<Cutback> cutback;
     std::optional<Surge> surge;
+    // The inflow as measured at the head, (min, L/s) at increasing times,
+    // in place of Q0: linear between readings, the first flow before the
+    // first reading and the last after the last, until the cut-off. Empty:
+    // Q0. It takes no cutback or surge (the readings already hold them).
+    std::vector<HydrographPoint> inflow;
     Resolution resolution;
 };
 
@@ -195,11 +207,6 @@ struct Volumes {
     double surface = 0;      // m3, still on the surface
     // (applied - infiltrated - runoff - surface) / applied; 0 when nothing was applied.
     [[nodiscard]] double balanceError() const noexcept;
-};
-
-struct HydrographPoint {
-    double time = 0;  // min
-    double flow = 0;  // L/s
 };
 
 // Frames for the animation, every outputInterval from t = 0: the station

@@ -117,6 +117,63 @@ double arrivalAt(const hydraulics::EventResult& r, double x)
     return reachTime * x / reach;
 }
 
+// The simulated recession at x: linear between the stations around x; a
+// station the water never left in the event (ponded behind a blocked tail,
+// or never reached) counts as left at the event's end.
+double recessionAt(const hydraulics::EventResult& r, double x)
+{
+    const auto at = [&r](std::size_t i) { return r.recession[i].value_or(r.endTime); };
+    const std::size_t count = std::min(r.stations.size(), r.recession.size());
+    if (count == 0) return r.endTime;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (r.stations[i] >= x) {
+            if (i == 0) return at(0);
+            const double x0 = r.stations[i - 1];
+            const double x1 = r.stations[i];
+            return at(i - 1) + (at(i) - at(i - 1)) * (x - x0) / (x1 - x0);
+        }
+    }
+    return at(count - 1);
+}
+
+// The mean of the inflow table (L/s) from 0 to t minutes, the table read
+// as the engine reads it.
+double meanInflow(const std::vector<hydraulics::HydrographPoint>& table, double t)
+{
+    if (!(t > 0)) return table.front().flow;
+    const auto flowAt = [&table](double time) {
+        if (time <= table.front().time) return table.front().flow;
+        for (std::size_t i = 1; i < table.size(); ++i) {
+            if (time <= table[i].time) {
+                const auto& p = table[i - 1];
+                const auto& q = table[i];
+                return p.flow + (q.flow - p.flow) * (time - p.time) / (q.time - p.time);
+            }
+        }
+        return table.back().flow;
+    };
+    // Trapezoids between the readings inside (0, t), exact for the linear
+    // pieces.
+    std::vector<double> knots{0};
+    for (const auto& p : table) {
+        if (p.time > 0 && p.time < t) knots.push_back(p.time);
+    }
+    knots.push_back(t);
+    double volume = 0;
+    for (std::size_t i = 1; i < knots.size(); ++i)
+        volume += 0.5 * (flowAt(knots[i - 1]) + flowAt(knots[i])) * (knots[i] - knots[i - 1]);
+    return volume / t;
+}
+
+// The largest flow into the head, L/s: the scale of the outflow's terms.
+double largestInflow(const hydraulics::EventInputs& in)
+{
+    if (in.inflow.empty()) return in.Q0;
+    double largest = 0;
+    for (const auto& p : in.inflow) largest = std::max(largest, p.flow);
+    return largest;
+}
+
 // The simulated outflow (L/s) at t (min) from the hydrograph.
 double outflowAt(const hydraulics::EventResult& r, double t)
 {
@@ -142,17 +199,18 @@ struct Problem {
     const HydraulicFitOptions* options = nullptr;
     std::vector<Slot> slots;
     std::vector<Transform> transforms;
-    std::vector<FieldReading> stations;  // the advance readings fitted (x > 0)
-    hydraulics::EventInputs base;        // the event as each run starts from it
-    double lastTime = 0;                 // T, min
-    double applied = 0;                  // Vin, m3
+    std::vector<FieldReading> stations;   // the advance readings fitted (x > 0)
+    std::vector<FieldReading> recession;  // the recession readings, by x
+    hydraulics::EventInputs base;         // the event as each run starts from it
+    double lastTime = 0;                  // T, min
+    double applied = 0;                   // Vin, m3
     int simulations = 0;
     bool cancelled = false;
     std::string failure;            // the engine's reason, when a run failed
     std::deque<Evaluation> recent;  // the last residuals, by u
     [[nodiscard]] std::size_t residualCount() const
     {
-        return stations.size() + (inputs->runoffVolume ? 1 : 0) + inputs->outflow.size();
+        return stations.size() + recession.size() + (inputs->runoffVolume ? 1 : 0) + inputs->outflow.size();
     }
 
     [[nodiscard]] hydraulics::EventInputs eventAt(const std::vector<double>& u) const
@@ -183,12 +241,14 @@ struct Problem {
     {
         std::size_t j = 0;
         for (const FieldReading& s : stations) f[j++] = arrivalAt(r, s.first) - s.second;
+        for (const FieldReading& s : recession) f[j++] = recessionAt(r, s.first) - s.second;
         const double m = static_cast<double>(stations.size());
         if (inputs->runoffVolume)
             f[j++] = std::sqrt(m) * lastTime * (r.volumes.runoff - *inputs->runoffVolume) / applied;
         const double outflowWeight =
-            inputs->outflow.empty() ? 0
-                                    : std::sqrt(m / static_cast<double>(inputs->outflow.size())) * lastTime / base.Q0;
+            inputs->outflow.empty()
+                ? 0
+                : std::sqrt(m / static_cast<double>(inputs->outflow.size())) * lastTime / largestInflow(base);
         for (const FieldReading& q : inputs->outflow) f[j++] = outflowWeight * (outflowAt(r, q.first) - q.second);
     }
 
@@ -286,14 +346,16 @@ std::optional<std::pair<double, double>> twoPointStart(const hydraulics::EventIn
     section.bottomWidth = in.bottomWidth;
     section.sideSlope = in.sideSlope;
     section.width = in.spacing;
-    const std::optional<double> y0 = hydraulics::normalDepth(section, in.Q0 / 1000, in.S0, in.manning);
+    // With an inflow table, its mean up to the last reading stands for Q0.
+    const double q0 = in.inflow.empty() ? in.Q0 : meanInflow(in.inflow, last.second);
+    const std::optional<double> y0 = hydraulics::normalDepth(section, q0 / 1000, in.S0, in.manning);
     if (!y0) return std::nullopt;
     TwoPointInputs tp;
     tp.x1 = half->first;
     tp.t1 = half->second;
     tp.x2 = last.first;
     tp.t2 = last.second;
-    tp.Q0 = in.Q0;
+    tp.Q0 = q0;
     tp.w = in.spacing;
     tp.A0 = section.area(*y0);
     tp.TIE = in.TIE;
@@ -302,7 +364,8 @@ std::optional<std::pair<double, double>> twoPointStart(const hydraulics::EventIn
     return std::pair{fit.value->k, fit.value->a};
 }
 
-std::string readingsProblem(const HydraulicFitInputs& in, std::vector<FieldReading>& stations)
+std::string readingsProblem(const HydraulicFitInputs& in, std::vector<FieldReading>& stations,
+                            std::vector<FieldReading>& recession)
 {
     for (const FieldReading& s : in.advance) {
         if (!std::isfinite(s.first) || !std::isfinite(s.second) || s.first < 0 || s.second < 0)
@@ -327,6 +390,20 @@ std::string readingsProblem(const HydraulicFitInputs& in, std::vector<FieldReadi
     for (const FieldReading& q : in.outflow) {
         if (!std::isfinite(q.first) || !std::isfinite(q.second) || q.first < 0 || q.second < 0)
             return "as leituras da vazão de saída devem ser números finitos, sem negativos.";
+    }
+    for (const FieldReading& s : in.recession) {
+        if (!std::isfinite(s.first) || !std::isfinite(s.second) || s.first < 0 || s.second < 0)
+            return "as leituras da recessão devem ser números finitos, sem negativos.";
+        if (s.first > in.event.L * (1 + 1e-9))
+            return "a estação " + num(s.first) + " m da recessão fica além do comprimento L = " + num(in.event.L) +
+                   " m.";
+        recession.push_back(s);
+    }
+    std::sort(recession.begin(), recession.end(),
+              [](const FieldReading& p, const FieldReading& q) { return p.first < q.first; });
+    for (std::size_t i = 1; i < recession.size(); ++i) {
+        if (recession[i].first == recession[i - 1].first)
+            return "a estação " + num(recession[i].first) + " m aparece duas vezes na recessão.";
     }
     return {};
 }
@@ -357,7 +434,7 @@ HydraulicFitResult fitHydraulic(const HydraulicFitInputs& inputs, const Hydrauli
     if (std::string problemText = hydraulics::checkInputs(base); !problemText.empty() && base.cutoff)
         return refuse("Não é possível ajustar: " + problemText + ".");
 
-    if (std::string why = readingsProblem(inputs, problem.stations); !why.empty())
+    if (std::string why = readingsProblem(inputs, problem.stations, problem.recession); !why.empty())
         return refuse("Não é possível ajustar: " + why);
     const std::size_t p = problem.slots.size();
     if (problem.stations.size() < p) {
@@ -368,13 +445,16 @@ HydraulicFitResult fitHydraulic(const HydraulicFitInputs& inputs, const Hydrauli
 
     // The cut-off of the runs. The advance up to the last reading does not
     // hang on what happens after it, so a fit of the advance alone stops
-    // the inflow a little after the last reading; runoff needs the event's
-    // own cut-off.
-    const bool wholeEvent = inputs.runoffVolume || !inputs.outflow.empty();
+    // the inflow a little after the last reading; runoff and recession need
+    // the event's own cut-off.
+    const bool wholeEvent = inputs.runoffVolume || !inputs.outflow.empty() || !inputs.recession.empty();
     const double shortCutoff = problem.lastTime * 1.05 + 1;
     if (wholeEvent) {
-        if (!base.cutoff)
-            return refuse("Não é possível ajustar o escoamento: informe o tempo de corte (cutoff) do evento.");
+        if (!base.cutoff) {
+            return refuse(inputs.recession.empty()
+                              ? "Não é possível ajustar o escoamento: informe o tempo de corte (cutoff) do evento."
+                              : "Não é possível ajustar a recessão: informe o tempo de corte (cutoff) do evento.");
+        }
     } else {
         base.cutoff = base.cutoff ? std::min(*base.cutoff, shortCutoff) : shortCutoff;
     }
@@ -384,7 +464,6 @@ HydraulicFitResult fitHydraulic(const HydraulicFitInputs& inputs, const Hydrauli
     if (inputs.fitted == HydraulicFitParameters::KATie && !(base.TIE > kBounds.TIE.lo)) base.TIE = 0.1;
     if (std::string problemText = hydraulics::checkInputs(base); !problemText.empty())
         return refuse("Não é possível ajustar: " + problemText + ".");
-    problem.applied = base.Q0 * 60 * *base.cutoff / 1000;
     problem.base = base;
 
     if (const auto start = twoPointStart(base, problem.stations)) {
@@ -402,15 +481,22 @@ HydraulicFitResult fitHydraulic(const HydraulicFitInputs& inputs, const Hydrauli
 
     // The start must run: a fit that cannot simulate its start has nothing
     // to go from.
+    // Its water applied (the same in every run: the inflow does not hang
+    // on the soil) weighs the runoff.
     {
-        std::vector<double> f;
-        if (!problem.residuals(toVector(x.get()), f)) {
+        hydraulics::EventResult start;
+        if (!problem.simulate(toVector(x.get()), start)) {
             out.simulations = problem.simulations;
             out.cancelled = problem.cancelled;
             return refuse(problem.cancelled ? "Ajuste cancelado."
                                             : "Não é possível ajustar: a simulação do ponto de partida falhou (" +
                                                   problem.failure + ").");
         }
+        problem.applied = start.volumes.applied;
+        if (!(problem.applied > 0)) return refuse("Não é possível ajustar: a simulação não recebeu água.");
+        std::vector<double> f(problem.residualCount(), 0);
+        problem.residualsOf(start, f.data());
+        problem.recent.push_front({toVector(x.get()), std::move(f)});
     }
 
     gsl_multifit_nlinear_fdf fdf{};
@@ -480,6 +566,15 @@ HydraulicFitResult fitHydraulic(const HydraulicFitInputs& inputs, const Hydrauli
     }
     out.rmse = std::sqrt(sse / static_cast<double>(problem.stations.size()));
     out.relativeRmse = out.rmse / problem.lastTime;
+    if (!problem.recession.empty()) {
+        double recessionSse = 0;
+        for (const FieldReading& s : problem.recession) {
+            const double r = recessionAt(out.event, s.first) - s.second;
+            out.recessionResiduals.push_back({s.first, r});
+            recessionSse += r * r;
+        }
+        out.recessionRmse = std::sqrt(recessionSse / static_cast<double>(problem.recession.size()));
+    }
     if (inputs.runoffVolume || !inputs.outflow.empty()) out.simulatedRunoff = out.event.volumes.runoff;
     if (!std::isfinite(out.rmse))
         return refuse("Não é possível ajustar: a simulação não chega às estações observadas.");
@@ -558,7 +653,16 @@ HydraulicFitSetup hydraulicFitSetup(const EventLesson& lesson, const NumberForma
     in.advance = readings.advance;
     in.runoffVolume = readings.runoffVolume;
     in.outflow = readings.outflow;
+    in.recession = readings.recession;
     in.fitted = readings.fitted;
+    if (!readings.inflow.empty()) {
+        // The inflow measured replaces Q0, and holds whatever cutback or
+        // surge there was.
+        in.event.inflow.clear();
+        for (const FieldReading& q : readings.inflow) in.event.inflow.push_back({q.first, q.second});
+        in.event.cutback.reset();
+        in.event.surge.reset();
+    }
     setup.inputs = std::move(in);
     return setup;
 }

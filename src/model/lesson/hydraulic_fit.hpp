@@ -13,15 +13,20 @@
 // interpolated linearly in x), the residuals are
 //
 //   advance     r_j = t̂_j - t_j                                  (min, weight 1)
+//   recession   r_k = t̂r_k - tr_k                                (min, weight 1)
 //   runoff      r_V = sqrt(m) T (V̂ - V) / Vin                     (one term)
-//   outflow     r_i = sqrt(m / M) T (q̂(t_i) - q_i) / Q0          (M readings)
+//   outflow     r_i = sqrt(m / M) T (q̂(t_i) - q_i) / Qmax        (M readings)
 //
-// with T the last observed arrival time (min), V and V̂ the observed and
-// simulated runoff volumes (m3), Vin = Q0 60 Ti / 1000 the water applied
-// (m3; Ti the cut-off) and q, q̂ the observed and simulated outflow (L/s).
-// So a runoff out by 1 % of the water applied weighs as much as every
-// station late by 1 % of T, and the whole hydrograph as much as the whole
-// advance. A station the simulated front never reaches counts as reached
+// with T the last observed arrival time (min), tr and t̂r the observed and
+// simulated times the water left a station (min; a station the simulated
+// water never leaves counts as left at the event's end), V and V̂ the
+// observed and simulated runoff volumes (m3), Vin the water applied in the
+// simulated event (m3: Q0 60 Ti / 1000 for a constant Q0 and cut-off Ti),
+// q, q̂ the observed and simulated outflow (L/s) and Qmax the largest
+// inflow (Q0, or the largest of an inflow table). So a recession time
+// weighs as an arrival time, a runoff out by 1 % of the water applied as
+// much as every station late by 1 % of T, and the whole hydrograph as much
+// as the whole advance. A station the simulated front never reaches counts as reached
 // at the time the front's mean speed up to its furthest point R (reached
 // at t_R) would bring it there, t_R x_j / R.
 //
@@ -49,7 +54,9 @@
 // SSE / (n - p), when there are more residuals than parameters).
 //
 // The inflow is the engine's: Q0 constant, with the management inputs'
-// cutback or surge, until the cut-off. The engine takes no hydrograph.
+// cutback or surge, until the cut-off; or the inflow measured at the head,
+// a table of (min, L/s) that the engine follows linearly between readings
+// (its mean up to the last arrival standing for Q0 in the two-point start).
 //
 // Everything here is plain double arithmetic and never throws the model's
 // errors: what cannot be fitted comes back as a reason in Portuguese.
@@ -94,9 +101,10 @@ struct HydraulicFitInputs {
     // The field, the inflow and the management as they were; k, a, TIE and
     // n are the start (k, a) and the values held when not fitted.
     hydraulics::EventInputs event;
-    std::vector<FieldReading> advance;   // (x m, t min), as the advance sheet lists them
-    std::optional<double> runoffVolume;  // m3 out of the tail in the whole event
-    std::vector<FieldReading> outflow;   // (t min, q L/s) at the tail
+    std::vector<FieldReading> advance;    // (x m, t min), as the advance sheet lists them
+    std::optional<double> runoffVolume;   // m3 out of the tail in the whole event
+    std::vector<FieldReading> outflow;    // (t min, q L/s) at the tail
+    std::vector<FieldReading> recession;  // (x m, t min): when the water left each station
     HydraulicFitParameters fitted = HydraulicFitParameters::KA;
 };
 
@@ -132,10 +140,12 @@ struct HydraulicFitResult {
     double startK = 0;   // where the solver began
     double startA = 0;
     bool startFromTwoPoint = false;
-    double rmse = 0;                        // of the advance times, min
-    double relativeRmse = 0;                // rmse over the last observed arrival time
-    std::vector<FieldReading> residuals;    // (x m, simulated - observed min), the stations fitted
-    std::optional<double> simulatedRunoff;  // m3, of the fitted event
+    double rmse = 0;                               // of the advance times, min
+    double relativeRmse = 0;                       // rmse over the last observed arrival time
+    std::vector<FieldReading> residuals;           // (x m, simulated - observed min), the stations fitted
+    std::optional<double> recessionRmse;           // of the recession times, min, when they were given
+    std::vector<FieldReading> recessionResiduals;  // (x m, simulated - observed min)
+    std::optional<double> simulatedRunoff;         // m3, of the fitted event
     int simulations = 0;
     int iterations = 0;
     std::vector<std::string> warnings;  // Portuguese
@@ -151,9 +161,11 @@ struct HydraulicFitResult {
 
 // What a class gives of a hydraulic fit beside the lesson.
 struct HydraulicFitReadings {
-    std::vector<FieldReading> advance;   // (x m, t min)
-    std::optional<double> runoffVolume;  // m3
-    std::vector<FieldReading> outflow;   // (t min, q L/s)
+    std::vector<FieldReading> advance;    // (x m, t min)
+    std::optional<double> runoffVolume;   // m3
+    std::vector<FieldReading> outflow;    // (t min, q L/s)
+    std::vector<FieldReading> inflow;     // (t min, q L/s) at the head; empty: the lesson's Q0
+    std::vector<FieldReading> recession;  // (x m, t min)
     HydraulicFitParameters fitted = HydraulicFitParameters::KA;
 };
 

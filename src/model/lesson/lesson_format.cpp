@@ -146,7 +146,8 @@ public:
             } else if (key == "fieldReadings") {
                 if (!value.is_object())
                     refuse(fileName_, "espera-se um objeto em " + placeOf(pointer) + ", e há " + typeName(value) + ".");
-                for (const char* sheet : {"infiltration", "advance", "hydraulicAdvance"}) {
+                for (const char* sheet : {"infiltration", "advance", "hydraulicAdvance", "hydraulicInflow",
+                                          "hydraulicOutflow", "hydraulicRecession"}) {
                     const auto rows = value.find(sheet);
                     if (rows != value.end()) checkSheet(fileName_, *rows, pointer + "/" + sheet);
                 }
@@ -614,6 +615,9 @@ FieldSheets fieldSheetsOf(const LessonDocument& document)
     sheets.infiltration = sheetOf(object, "infiltration");
     sheets.advance = sheetOf(object, "advance");
     sheets.hydraulicAdvance = sheetOf(object, "hydraulicAdvance");
+    sheets.hydraulicInflow = sheetOf(object, "hydraulicInflow");
+    sheets.hydraulicOutflow = sheetOf(object, "hydraulicOutflow");
+    sheets.hydraulicRecession = sheetOf(object, "hydraulicRecession");
     if (const auto volume = object.find("runoffVolume"); volume != object.end())
         sheets.runoffVolume = volume->get<double>();
     if (const auto which = object.find("hydraulicParameters"); which != object.end())
@@ -635,6 +639,9 @@ void setFieldSheets(LessonDocument& document, const FieldSheets& sheets)
     put("infiltration", sheets.infiltration);
     put("advance", sheets.advance);
     put("hydraulicAdvance", sheets.hydraulicAdvance);
+    put("hydraulicInflow", sheets.hydraulicInflow);
+    put("hydraulicOutflow", sheets.hydraulicOutflow);
+    put("hydraulicRecession", sheets.hydraulicRecession);
     object.erase("runoffVolume");
     if (sheets.runoffVolume) object["runoffVolume"] = *sheets.runoffVolume;
     // "k,a", the default, is not written.

@@ -122,7 +122,10 @@ struct LessonDocument {
 // The field readings a lesson carries (its "fieldReadings" object): the
 // infiltrometer's sheet, [[t min, Z mm], ...], under "infiltration", the
 // advance's, [[x m, t min], ...], under "advance", and what the page of the
-// fit by simulation holds: its advance under "hydraulicAdvance", the volume
+// fit by simulation holds: its advance under "hydraulicAdvance", the inflow
+// measured at the head, [[t min, q L/s], ...], under "hydraulicInflow", the
+// outflow at the tail, [[t min, q L/s], ...], under "hydraulicOutflow", the
+// recession, [[x m, t min], ...], under "hydraulicRecession", the volume
 // run off (m3) under "runoffVolume" and the parameters fitted under
 // "hydraulicParameters" ("k,a", "k,a,TIE" or "k,a,n"). All are checked as
 // the file is read: a reading is two finite numbers, the volume a finite
@@ -131,6 +134,9 @@ struct FieldSheets {
     std::vector<FieldReading> infiltration;
     std::vector<FieldReading> advance;
     std::vector<FieldReading> hydraulicAdvance = {};
+    std::vector<FieldReading> hydraulicInflow = {};
+    std::vector<FieldReading> hydraulicOutflow = {};
+    std::vector<FieldReading> hydraulicRecession = {};
     std::optional<double> runoffVolume = {};
     HydraulicFitParameters hydraulicParameters = HydraulicFitParameters::KA;
     friend bool operator==(const FieldSheets&, const FieldSheets&) = default;
