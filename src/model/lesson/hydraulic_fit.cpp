@@ -639,6 +639,24 @@ HydraulicFitResult fitHydraulic(const HydraulicFitInputs& inputs, const Hydrauli
     return out;
 }
 
+HydraulicFitInputs hydraulicFitInputs(const hydraulics::EventInputs& event, const HydraulicFitReadings& readings)
+{
+    HydraulicFitInputs in;
+    in.event = event;
+    in.advance = readings.advance;
+    in.runoffVolume = readings.runoffVolume;
+    in.outflow = readings.outflow;
+    in.recession = readings.recession;
+    in.fitted = readings.fitted;
+    if (!readings.inflow.empty()) {
+        in.event.inflow.clear();
+        for (const FieldReading& q : readings.inflow) in.event.inflow.push_back({q.first, q.second});
+        in.event.cutback.reset();
+        in.event.surge.reset();
+    }
+    return in;
+}
+
 HydraulicFitSetup hydraulicFitSetup(const EventLesson& lesson, const NumberFormat& format,
                                     const HydraulicFitReadings& readings)
 {
@@ -648,22 +666,7 @@ HydraulicFitSetup hydraulicFitSetup(const EventLesson& lesson, const NumberForma
         setup.reason = std::move(reading.reason);
         return setup;
     }
-    HydraulicFitInputs in;
-    in.event = *reading.inputs;
-    in.advance = readings.advance;
-    in.runoffVolume = readings.runoffVolume;
-    in.outflow = readings.outflow;
-    in.recession = readings.recession;
-    in.fitted = readings.fitted;
-    if (!readings.inflow.empty()) {
-        // The inflow measured replaces Q0, and holds whatever cutback or
-        // surge there was.
-        in.event.inflow.clear();
-        for (const FieldReading& q : readings.inflow) in.event.inflow.push_back({q.first, q.second});
-        in.event.cutback.reset();
-        in.event.surge.reset();
-    }
-    setup.inputs = std::move(in);
+    setup.inputs = hydraulicFitInputs(*reading.inputs, readings);
     return setup;
 }
 

@@ -169,6 +169,12 @@ struct HydraulicFitReadings {
     HydraulicFitParameters fitted = HydraulicFitParameters::KA;
 };
 
+// The fit's inputs from the event as typed and the readings: an inflow
+// table replaces Q0 and, holding whatever cutback or surge there was, the
+// typed cutback and surge.
+[[nodiscard]] HydraulicFitInputs hydraulicFitInputs(const hydraulics::EventInputs& event,
+                                                    const HydraulicFitReadings& readings);
+
 struct HydraulicFitSetup {
     std::optional<HydraulicFitInputs> inputs;
     std::string reason;  // Portuguese: the lesson's input that cannot be read

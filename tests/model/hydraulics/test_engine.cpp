@@ -269,6 +269,46 @@ TEST(Engine, SurgeAppliesQ0OverTheOnTime)
     EXPECT_NEAR(at(30), at(20) + 1.2, 1e-9);
 }
 
+// An inflow measured at the head, 3 L/s falling to 1 L/s at 30 min and
+// rising to 2 L/s at 60 min, then held, cut off at 90 min: the water
+// applied is the area under it, 30 (3 + 1) / 2 + 30 (1 + 2) / 2 + 30 * 2 =
+// 165 L/s min = 9.9 m3, by 30 min 60 L/s min = 3.6 m3, by 45 min 60 + 15
+// (1 + 1.5) / 2 = 78.75 L/s min = 4.725 m3; the balance holds as with Q0.
+TEST(Engine, AnInflowTableEntersWhole)
+{
+    EventInputs in = furrow(90);
+    in.Q0 = 0;  // unused with a table
+    in.inflow = {{0, 3}, {30, 1}, {60, 2}};
+    const EventResult r = simulateEvent(in);
+    ASSERT_TRUE(r.ok) << r.reason;
+    EXPECT_NEAR(r.volumes.applied, 9.9, 1e-9);
+    EXPECT_LT(std::abs(r.balanceError), 1e-3);
+    const auto at = [&](double t) {
+        const auto i = std::find_if(r.snapshots.time.begin(), r.snapshots.time.end(),
+                                    [t](double s) { return std::abs(s - t) < 1e-9; });
+        return r.snapshots.volumes[static_cast<std::size_t>(i - r.snapshots.time.begin())].applied;
+    };
+    EXPECT_NEAR(at(30), 3.6, 1e-9);
+    EXPECT_NEAR(at(45), 4.725, 1e-9);
+}
+
+// A table of one reading is a constant inflow: the event is that of Q0 to
+// the last bit.
+TEST(Engine, AnInflowTableOfOneReadingIsQ0)
+{
+    const EventInputs constant = furrow(150);
+    EventInputs table = constant;
+    table.Q0 = 0;
+    table.inflow = {{0, constant.Q0}};
+    const EventResult rq = simulateEvent(constant);
+    const EventResult rt = simulateEvent(table);
+    ASSERT_TRUE(rq.ok && rt.ok);
+    EXPECT_EQ(rt.tailArrival, rq.tailArrival);
+    EXPECT_EQ(rt.volumes.runoff, rq.volumes.runoff);
+    EXPECT_EQ(rt.infiltrated, rq.infiltrated);
+    EXPECT_EQ(rt.recession, rq.recession);
+}
+
 // On a level bed the water still spreads down the whole run (the surface
 // slope drives it) and, with the tail open, some runs off.
 TEST(Engine, ALevelFieldIsIrrigated)
@@ -354,8 +394,25 @@ TEST(Engine, RefusesInputsItCannotRun)
         const char* name;
         void (*mend)(EventInputs&);
     };
-    const std::array<Case, 7> cases{{
+    const std::array<Case, 11> cases{{
         {"no inflow", [](EventInputs& in) { in.Q0 = 0; }},
+        {"an inflow table whose times go back",
+         [](EventInputs& in) {
+             in.inflow = {{0, 2}, {30, 2}, {20, 1}};
+         }},
+        {"an inflow table with a negative flow",
+         [](EventInputs& in) {
+             in.inflow = {{0, 2}, {30, -1}};
+         }},
+        {"an inflow table with no flow",
+         [](EventInputs& in) {
+             in.inflow = {{0, 0}, {30, 0}};
+         }},
+        {"an inflow table with a surge",
+         [](EventInputs& in) {
+             in.inflow = {{0, 2}};
+             in.surge = Surge{10, 10};
+         }},
         {"negative slope", [](EventInputs& in) { in.S0 = -0.001; }},
         {"furrow without a section", [](EventInputs& in) { in.bottomWidth = in.sideSlope = 0; }},
         {"a of 1", [](EventInputs& in) { in.a = 1; }},

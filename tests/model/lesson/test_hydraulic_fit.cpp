@@ -198,6 +198,63 @@ TEST(HydraulicFit, FitsTheOutflowWithTheAdvance)
     EXPECT_NEAR(*fit.simulatedRunoff, event.volumes.runoff, 0.01 * event.volumes.runoff);
 }
 
+// The times the water left five stations, read as a class would from the
+// same event, join the advance: k, a and n come back, and the recession
+// with them.
+TEST(HydraulicFit, FitsTheRecessionWithTheAdvance)
+{
+    hydraulics::EventInputs truth = furrow();
+    truth.manning = 0.03;
+    const hydraulics::EventResult event = hydraulics::simulateEvent(truth);
+    ASSERT_TRUE(event.ok) << event.reason;
+    HydraulicFitInputs in;
+    in.event = truth;
+    in.advance = observedAdvance(truth);
+    for (std::size_t i = 0; i < event.stations.size(); i += 6) {
+        ASSERT_TRUE(event.recession[i]);
+        in.recession.push_back({event.stations[i], *event.recession[i]});
+    }
+    ASSERT_EQ(in.recession.size(), 6u);
+    in.fitted = HydraulicFitParameters::KAManning;
+    in.event.k = 3;
+    in.event.a = 0.5;
+    in.event.manning = 0.06;
+    const HydraulicFitResult fit = fitHydraulic(in, coarseOptions());
+    ASSERT_TRUE(fit.ok) << fit.reason;
+    EXPECT_NEAR(fit.k, truth.k, 0.01 * truth.k);
+    EXPECT_NEAR(fit.a, truth.a, 0.01 * truth.a);
+    EXPECT_NEAR(fit.manning, truth.manning, 0.01 * truth.manning);
+    ASSERT_TRUE(fit.recessionRmse);
+    EXPECT_LT(*fit.recessionRmse, 0.05);
+    ASSERT_EQ(fit.recessionResiduals.size(), in.recession.size());
+    EXPECT_EQ(fit.recessionResiduals.back().first, truth.L);
+}
+
+// An inflow measured at the head, falling from 2.4 L/s to 1.8 L/s over
+// two hours as the supply ditch drained, in place of a constant Q0 (typed
+// 2 L/s, with a cutback the table overrides): the soil comes back.
+TEST(HydraulicFit, FitsBackWithAMeasuredInflow)
+{
+    const std::vector<FieldReading> measured{{0, 2.4}, {40, 2.0}, {120, 1.8}};
+    hydraulics::EventInputs truth = furrow();
+    for (const FieldReading& q : measured) truth.inflow.push_back({q.first, q.second});
+    hydraulics::EventInputs typed = furrow();
+    typed.cutback = hydraulics::Cutback{hydraulics::CutbackTrigger::AtTime, 60, 0.5};
+    HydraulicFitReadings readings;
+    readings.advance = observedAdvance(truth);
+    readings.inflow = measured;
+    // As the lesson's setup puts the table in: the cutback gives way.
+    HydraulicFitInputs in = hydraulicFitInputs(typed, readings);
+    ASSERT_FALSE(in.event.cutback);
+    ASSERT_EQ(in.event.inflow.size(), 3u);
+    in.event.k = 3;
+    in.event.a = 0.5;
+    const HydraulicFitResult fit = fitHydraulic(in, coarseOptions());
+    ASSERT_TRUE(fit.ok) << fit.reason;
+    EXPECT_NEAR(fit.k, truth.k, 0.01 * truth.k);
+    EXPECT_NEAR(fit.a, truth.a, 0.01 * truth.a);
+}
+
 // Three stations close to the head, where k, a and TIE trade for each
 // other freely: the fit says the readings do not pin them down.
 TEST(HydraulicFit, WarnsWhenTheReadingsDoNotPinAParameterDown)
@@ -255,6 +312,8 @@ TEST(HydraulicFit, RefusesWhatCannotBeFittedWithAReason)
         Refused{"earlier further down", {{150, 20}, {300, 15}}, std::nullopt, false, "mais tarde"},
         Refused{"a negative time", {{150, -20}, {300, 60}}, std::nullopt, false, "negativos"},
         Refused{"runoff without a cut-off", {{150, 20}, {300, 60}}, 5.0, true, "tempo de corte"},
+        Refused{"recession without a cut-off", {{150, 20}, {300, 60}}, std::nullopt, true, "recessão"},
+        Refused{"recession beyond the tail", {{150, 20}, {300, 60}}, std::nullopt, false, "da recessão fica além"},
     };
     for (const Refused& c : cases) {
         SCOPED_TRACE(c.name);
@@ -263,6 +322,8 @@ TEST(HydraulicFit, RefusesWhatCannotBeFittedWithAReason)
         if (c.withoutCutoff) in.event.cutoff.reset();
         in.advance = c.advance;
         in.runoffVolume = c.runoff;
+        if (std::string(c.name).starts_with("recession"))
+            in.recession = {{0, 220}, {c.withoutCutoff ? 300.0 : 310.0, 240}};
         const HydraulicFitResult fit = fitHydraulic(in, coarseOptions());
         EXPECT_FALSE(fit.ok);
         EXPECT_NE(fit.reason.find(c.says), std::string::npos) << fit.reason;
