@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "batch/event_command.hpp"
@@ -35,7 +36,8 @@ std::string quoted(std::string_view text)
 std::variant<HydraulicFitCommand, std::string> parseHydraulicFit(std::string_view args)
 {
     constexpr std::string_view kUsage =
-        "'fit hydraulic' takes advance=FILE [runoff=VOLUME | outflow=FILE] [fit=k,a | k,a,TIE | k,a,n] [apply]";
+        "'fit hydraulic' takes advance=FILE [runoff=VOLUME | outflow=FILE] [inflow=FILE] [recession=FILE] "
+        "[fit=k,a | k,a,TIE | k,a,n] [apply]";
     HydraulicFitCommand command;
     std::vector<std::string_view> words;
     while (!args.empty()) {
@@ -57,6 +59,10 @@ std::variant<HydraulicFitCommand, std::string> parseHydraulicFit(std::string_vie
             command.advance = std::string(value);
         } else if (name == "outflow") {
             command.outflow = std::string(value);
+        } else if (name == "inflow") {
+            command.inflow = std::string(value);
+        } else if (name == "recession") {
+            command.recession = std::string(value);
         } else if (name == "runoff") {
             const std::optional<double> volume = readTableNumber(value, true);
             if (!volume || *volume < 0) return quoted(value) + " is not a volume in m3, in " + quoted(word);
@@ -100,6 +106,13 @@ std::string hydraulicFitLine(const HydraulicFitResult& fit)
     json.key("residuals").beginArray();
     for (const FieldReading& r : fit.residuals) json.beginArray().number(r.first).number(r.second).endArray();
     json.endArray();
+    if (fit.recessionRmse) {
+        json.key("recessionRmse").number(*fit.recessionRmse);
+        json.key("recessionResiduals").beginArray();
+        for (const FieldReading& r : fit.recessionResiduals)
+            json.beginArray().number(r.first).number(r.second).endArray();
+        json.endArray();
+    }
     optionalNumber(json, "runoff", fit.simulatedRunoff);
     json.key("simulations").integer(fit.simulations);
     json.key("iterations").integer(fit.iterations);
@@ -122,13 +135,20 @@ void runHydraulicFit(const HydraulicFitCommand& command, Session& session, FormP
         return;
     }
     readings.advance = std::get<std::vector<FieldReading>>(std::move(advance));
-    if (!command.outflow.empty()) {
-        auto outflow = readFieldSheet(command.outflow);
-        if (const auto* error = std::get_if<std::string>(&outflow)) {
+    // The optional sheets, each read whole before anything runs.
+    const std::pair<const std::string*, std::vector<FieldReading>*> optional[] = {
+        {&command.outflow, &readings.outflow},
+        {&command.inflow, &readings.inflow},
+        {&command.recession, &readings.recession},
+    };
+    for (const auto& [file, sheet] : optional) {
+        if (file->empty()) continue;
+        auto read = readFieldSheet(*file);
+        if (const auto* error = std::get_if<std::string>(&read)) {
             out << *error << '\n';
             return;
         }
-        readings.outflow = std::get<std::vector<FieldReading>>(std::move(outflow));
+        *sheet = std::get<std::vector<FieldReading>>(std::move(read));
     }
     const HydraulicFitSetup setup = hydraulicFitSetup(eventLessonOf(session, form, mode), numberFormat(), readings);
     if (!setup.inputs) {

@@ -36,11 +36,14 @@ TEST(ParseHydraulicFit, ReadsItsWords)
 {
     using P = HydraulicFitParameters;
     const std::array cases{
-        Parsed{"fit hydraulic advance=a.csv", {"a.csv", std::nullopt, "", P::KA, false}},
-        Parsed{"fit hydraulic advance=a.csv runoff=3,25 fit=k,a,TIE apply", {"a.csv", 3.25, "", P::KATie, true}},
+        Parsed{"fit hydraulic advance=a.csv", {"a.csv", std::nullopt, "", "", "", P::KA, false}},
+        Parsed{"fit hydraulic advance=a.csv runoff=3,25 fit=k,a,TIE apply",
+               {"a.csv", 3.25, "", "", "", P::KATie, true}},
         Parsed{"fit hydraulic outflow=q.csv  advance=a.csv fit=k,a,n",
-               {"a.csv", std::nullopt, "q.csv", P::KAManning, false}},
-        Parsed{"fit hydraulic advance=a.csv fit=k,a runoff=0.5", {"a.csv", 0.5, "", P::KA, false}},
+               {"a.csv", std::nullopt, "q.csv", "", "", P::KAManning, false}},
+        Parsed{"fit hydraulic advance=a.csv fit=k,a runoff=0.5", {"a.csv", 0.5, "", "", "", P::KA, false}},
+        Parsed{"fit hydraulic recession=r.csv inflow=i.csv advance=a.csv",
+               {"a.csv", std::nullopt, "", "i.csv", "r.csv", P::KA, false}},
     };
     for (const Parsed& c : cases) {
         SCOPED_TRACE(c.line);
@@ -89,10 +92,11 @@ protected:
         return lines;
     }
 
-    // The advance of the reference furrow (the window's soil, k = 5.5,
-    // a = 0.2, TIE = 0.348) cut off at 150 min, as the engine computes it
-    // at the fit's resolution, every 30 m, written as a class's sheet.
-    std::string advanceSheet()
+    // The advance (or the recession) of the reference furrow (the window's
+    // soil, k = 5.5, a = 0.2, TIE = 0.348) cut off at 150 min, as the
+    // engine computes it at the fit's resolution, every 30 m, written as a
+    // class's sheet.
+    std::string advanceSheet(bool recession = false)
     {
         hydraulics::EventInputs in = hydraulics::defaultFurrow();
         in.cutoff = 150;
@@ -100,13 +104,22 @@ protected:
         in.resolution.stationSpacing = 30;
         const hydraulics::EventResult r = hydraulics::simulateEvent(in);
         EXPECT_TRUE(r.ok);
-        std::string sheet = "distância (m);tempo (min)\n";
+        std::vector<FieldReading> readings;
         for (std::size_t i = 0; i < r.stations.size(); ++i) {
-            if (!r.advance[i]) continue;
-            sheet += significantText(r.stations[i], 17, numberFormat()) + ";" +
-                     significantText(*r.advance[i], 17, numberFormat()) + "\n";
+            const auto& t = recession ? r.recession[i] : r.advance[i];
+            if (t) readings.push_back({r.stations[i], *t});
         }
-        const std::filesystem::path path = std::filesystem::path(temporary.path().toStdString()) / "avanco.csv";
+        return sheetFile(recession ? "recessao.csv" : "avanco.csv", "distância (m);tempo (min)", readings);
+    }
+
+    std::string sheetFile(const char* name, const char* header, const std::vector<FieldReading>& readings)
+    {
+        std::string sheet = std::string(header) + "\n";
+        for (const FieldReading& r : readings) {
+            sheet += significantText(r.first, 17, numberFormat()) + ";" +
+                     significantText(r.second, 17, numberFormat()) + "\n";
+        }
+        const std::filesystem::path path = std::filesystem::path(temporary.path().toStdString()) / name;
         std::ofstream(path, std::ios::binary) << sheet;
         return path.string();
     }
@@ -155,6 +168,30 @@ TEST_F(HydraulicFitBatchTest, FitsTheAdvanceAndAppliesIt)
     EXPECT_NEAR(boxNumber(runner, kBoxA), fit["a"].toDouble(), 1e-5 * 0.2);
     EXPECT_EQ(runner.form().text(kBoxTIE), "0,348");
     EXPECT_NE(runner.form().text(kBoxK).find(','), std::string::npos);
+}
+
+// The inflow measured at the head (2 L/s held: the typed Q0 of 1 L/s gives
+// way to it) and the recession of the same event: the soil comes back, and
+// the line carries the recession's RMSE and residuals.
+TEST_F(HydraulicFitBatchTest, TakesTheMeasuredInflowAndTheRecession)
+{
+    BatchRunner runner(out);
+    runner.start();
+    const std::string advance = advanceSheet();
+    const std::string recession = advanceSheet(true);
+    const std::string inflow = sheetFile("entrada.csv", "tempo (min);vazão (L/s)", {{0, 2}});
+    const auto lines =
+        run(runner, std::string(kFurrow) + "set Q0 1\nset k 3\nset a 0,5\nfit hydraulic advance=" + advance +
+                        " inflow=" + inflow + " recession=" + recession + "\n");
+    ASSERT_EQ(lines.size(), 1u) << out.str();
+    const QJsonObject fit = lines[0]["fit"].toObject();
+    ASSERT_FALSE(fit.contains("reason")) << fit["reason"].toString().toStdString();
+    EXPECT_NEAR(fit["k"].toDouble(), 5.5, 0.01 * 5.5);
+    EXPECT_NEAR(fit["a"].toDouble(), 0.2, 0.01 * 0.2);
+    EXPECT_LT(fit["recessionRmse"].toDouble(), 0.05);
+    const QJsonArray residuals = fit["recessionResiduals"].toArray();
+    ASSERT_EQ(residuals.size(), 11);  // the head's recession counts
+    EXPECT_EQ(residuals[10].toArray()[0].toDouble(), 300);
 }
 
 // Without the inflow inputs the lesson has no event: one line with the

@@ -194,6 +194,9 @@ TEST_F(LessonFile, RefusesWithAMessageThatNamesTheFileAndThePlace)
                       "\"k,a,TIE\" ou \"k,a,n\", e são \"k,n\"."},
         Case{"a hydraulic advance that is not a list", start + good + R"(,"fieldReadings":{"hydraulicAdvance":3}})",
              prefix + "espera-se uma lista de leituras em '/fieldReadings/hydraulicAdvance'."},
+        Case{"a recession reading that is not two numbers",
+             start + good + R"(,"fieldReadings":{"hydraulicRecession":[[0,150],[300]]}})",
+             prefix + "a leitura em '/fieldReadings/hydraulicRecession/1' não é um par de números: [300]."},
         Case{"too deep", std::string(100, '[') + std::string(100, ']'),
              prefix + "o JSON está aninhado fundo demais para uma aula."},
     };
@@ -324,10 +327,14 @@ TEST_F(LessonFile, TheFieldSheetsRoundTrip)
     EXPECT_EQ(fieldSheetsOf(read), sheets);
     EXPECT_NE(read.fieldReadings->find("leituras de 12/03"), std::string::npos);
 
-    // The page of the fit by simulation: its advance, the volume run off and
-    // the parameters chosen; a file of before them has none of them.
+    // The page of the fit by simulation: its advance, inflow, outflow and
+    // recession, the volume run off and the parameters chosen; a file of
+    // before them has none of them.
     FieldSheets hydraulic = sheets;
     hydraulic.hydraulicAdvance = {{0, 0}, {150, 22.5}, {300, 63.25}};
+    hydraulic.hydraulicInflow = {{0, 2.25}, {90, 1.875}};
+    hydraulic.hydraulicOutflow = {{70, 0.5}, {150, 0.75}};
+    hydraulic.hydraulicRecession = {{0, 152.5}, {300, 171}};
     hydraulic.runoffVolume = 0.125;
     hydraulic.hydraulicParameters = HydraulicFitParameters::KAManning;
     setFieldSheets(document, hydraulic);
@@ -336,6 +343,7 @@ TEST_F(LessonFile, TheFieldSheetsRoundTrip)
     EXPECT_EQ(fieldSheetsOf(parseLesson(lessonJson(document), "x.tarvinel")), hydraulic);
     const FieldSheets before = fieldSheetsOf(read);
     EXPECT_TRUE(before.hydraulicAdvance.empty());
+    EXPECT_TRUE(before.hydraulicInflow.empty() && before.hydraulicOutflow.empty() && before.hydraulicRecession.empty());
     EXPECT_FALSE(before.runoffVolume);
     EXPECT_EQ(before.hydraulicParameters, HydraulicFitParameters::KA);
 
