@@ -53,6 +53,8 @@ FieldSheetPage::FieldSheetPage(const Names& names, const QStringList& columns, F
 
 void FieldSheetPage::addBelowTable(QWidget* control) { sheet_->addBelowTable(control); }
 
+void FieldSheetPage::addAboveSheet(QWidget* control) { left_->insertWidget(0, control); }
+
 void FieldSheetPage::addBelowSheet(QWidget* control, int stretch) { left_->addWidget(control, stretch); }
 
 void FieldSheetPage::addBelowPlot(QWidget* control, int stretch) { right_->insertWidget(1, control, stretch); }

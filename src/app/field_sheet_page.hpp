@@ -80,6 +80,8 @@ protected:
     // Places a control of the page under its table, above the table's
     // buttons.
     void addBelowTable(QWidget* control);
+    // Places a control of the page above its table.
+    void addAboveSheet(QWidget* control);
     // Places a control of the page under the table's buttons, in the column
     // of the table.
     void addBelowSheet(QWidget* control, int stretch = 0);

@@ -56,10 +56,15 @@ HydraulicFitPage::HydraulicFitPage(const Session& session, FieldBoxWriter& write
         "O avanço observado: a distância de cada estaca desde a cabeceira (m) e o tempo em que a água chegou a ela "
         "(min), contado do início da irrigação."));
     plot().setReadingsName(QStringLiteral("avanço observado"));
+    auto* heading = new QLabel(QStringLiteral("Avanço observado"), this);
+    heading->setToolTip(sheet().table().toolTip());
+    addAboveSheet(heading);
 
     sheets_ = new QTabWidget(this);
     sheets_->setObjectName("HydraulicReadingTabs");
     sheets_->setDocumentMode(true);
+    // Every tab's name in full: the column widens to hold them.
+    sheets_->setUsesScrollButtons(false);
     inflow_ = addSheet("HydraulicInflowTable", "OpenHydraulicInflowButton", QStringLiteral("Vazão de entrada"),
                        {QStringLiteral("tempo (min)"), QStringLiteral("vazão (L/s)")},
                        QStringLiteral("A vazão medida na cabeceira durante o evento: tempo (min) e vazão (L/s), em "
