@@ -28,6 +28,7 @@ namespace tarvinel {
 using field_page::refusal;
 using field_page::shown;
 using field_page::utf8;
+using field_page::wrappedTip;
 
 namespace {
 
@@ -52,12 +53,11 @@ HydraulicFitPage::HydraulicFitPage(const Session& session, FieldBoxWriter& write
 {
     // The advance is one of four sheets on this page: it says its name.
     sheet().setName(QStringLiteral("Avanço"));
-    sheet().table().setToolTip(QStringLiteral(
-        "O avanço observado: a distância de cada estaca desde a cabeceira (m) e o tempo em que a água chegou a ela "
-        "(min), contado do início da irrigação."));
     plot().setReadingsName(QStringLiteral("avanço observado"));
     auto* heading = new QLabel(QStringLiteral("Avanço observado"), this);
-    heading->setToolTip(sheet().table().toolTip());
+    heading->setToolTip(wrappedTip(QStringLiteral(
+        "O avanço observado: a distância de cada estaca desde a cabeceira (m) e o tempo em que a água chegou a ela "
+        "(min), contado do início da irrigação.")));
     addAboveSheet(heading);
 
     sheets_ = new QTabWidget(this);
@@ -88,9 +88,9 @@ HydraulicFitPage::HydraulicFitPage(const Session& session, FieldBoxWriter& write
     form->setContentsMargins(0, 0, 0, 0);
     runoff_ = new QLineEdit(settings);
     runoff_->setObjectName("HydraulicRunoffVolume");
-    runoff_->setToolTip(QStringLiteral(
+    runoff_->setToolTip(wrappedTip(QStringLiteral(
         "O volume que saiu pelo pé do sulco ou da faixa no evento inteiro (m³), se foi medido. Pede o tempo de corte "
-        "na janela Vazão e balanço hídrico; é uma alternativa à tabela Vazão no pé: dê um ou outro, não os dois."));
+        "na janela Vazão e balanço hídrico; é uma alternativa à tabela Vazão no pé: dê um ou outro, não os dois.")));
     connect(runoff_, &QLineEdit::textEdited, this, [this] {
         refit();
         emit settingsChanged();
@@ -164,34 +164,33 @@ ReadingSheet* HydraulicFitPage::addSheet(const char* tableName, const char* open
 {
     auto* sheet = new ReadingSheet(tableName, openButtonName, columns, sheets_);
     sheet->setName(name);
-    sheet->table().setToolTip(tip);
     connect(sheet, &ReadingSheet::changed, this, [this] {
         refit();
         emit readingsChanged();
     });
     connect(sheet, &ReadingSheet::refused, this, [this](const QString& reason) { showResult(refusal(reason)); });
-    sheets_->setTabToolTip(sheets_->addTab(sheet, name), tip);
+    sheets_->setTabToolTip(sheets_->addTab(sheet, name), wrappedTip(tip));
     return sheet;
 }
 
-std::optional<HydraulicFitReadings> HydraulicFitPage::gathered(QString& problem) const
+bool HydraulicFitPage::gather(HydraulicFitReadings& given, QString& problem) const
 {
-    HydraulicFitReadings given;
+    given = {};
     given.fitted = parameters();
     auto advance = readings(problem);
-    if (!advance) return std::nullopt;
+    if (!advance) return false;
     given.advance = std::move(*advance);
     for (const auto& [sheet, into] : {std::pair{inflow_, &given.inflow}, std::pair{outflow_, &given.outflow},
                                       std::pair{recession_, &given.recession}}) {
         auto read = sheet->readings(problem);
-        if (!read) return std::nullopt;
+        if (!read) return false;
         *into = std::move(*read);
     }
     if (!runoff_->text().trimmed().isEmpty()) {
         given.runoffVolume = runoffVolume();
         if (!given.runoffVolume) {
             problem = QStringLiteral("O volume escoado \"%1\" não é um número").arg(runoff_->text());
-            return std::nullopt;
+            return false;
         }
     }
     // Two measures of the same water, which could disagree: the fit would
@@ -200,9 +199,9 @@ std::optional<HydraulicFitReadings> HydraulicFitPage::gathered(QString& problem)
         problem = QStringLiteral(
             "O ajuste toma o volume escoado ou a tabela \"Vazão no pé\", não os dois: apague o volume ou esvazie a "
             "tabela");
-        return std::nullopt;
+        return false;
     }
-    return given;
+    return true;
 }
 
 std::optional<double> HydraulicFitPage::runoffVolume() const
@@ -291,15 +290,15 @@ void HydraulicFitPage::refit()
     apply_->setEnabled(false);
     resultLabel()->setToolTip(QString());
     QString problem;
-    const auto given = gathered(problem);
-    if (!given) {
+    HydraulicFitReadings given;
+    const bool taken = gather(given, problem);
+    showPlot(given);  // what could be read
+    if (!taken) {
         showResult(refusal(problem + "."));
-        showPlot({});
         return;
     }
-    showPlot(*given);
-    showResult(given->advance.empty() ? welcome()
-                                      : QStringLiteral("Clique em AJUSTAR para ajustar a simulação ao avanço."));
+    showResult(given.advance.empty() ? welcome()
+                                     : QStringLiteral("Clique em AJUSTAR para ajustar a simulação ao avanço."));
 }
 
 void HydraulicFitPage::setRunning(bool running)
@@ -322,18 +321,18 @@ void HydraulicFitPage::startFit()
     if (running_) return;
     refit();
     QString problem;
-    const auto given = gathered(problem);
-    if (!given) return;  // said by refit
+    HydraulicFitReadings given;
+    if (!gather(given, problem)) return;  // said by refit
     const EventLesson lesson =
         eventLessonOf(writer().form(), session_.core().state.IrrigationMode, session_.inflow(), session_.management());
-    const HydraulicFitSetup setup = hydraulicFitSetup(lesson, numberFormat(), *given);
+    const HydraulicFitSetup setup = hydraulicFitSetup(lesson, numberFormat(), given);
     if (!setup.inputs) {
         showResult(refusal(QStringLiteral("Não é possível ajustar: ") + utf8(setup.reason)));
         return;
     }
     cancelled_ = std::make_shared<std::atomic<bool>>(false);
     simulations_ = std::make_shared<std::atomic<int>>(0);
-    runningWhich_ = given->fitted;
+    runningWhich_ = given.fitted;
     setRunning(true);
     showResult(QStringLiteral("Ajustando…"));
     const HydraulicFitInputs inputs = *setup.inputs;
@@ -369,7 +368,8 @@ void HydraulicFitPage::finished()
     setRunning(false);
     HydraulicFitResult fit = watcher_->result();
     QString problem;
-    const HydraulicFitReadings given = gathered(problem).value_or(HydraulicFitReadings{});
+    HydraulicFitReadings given;
+    gather(given, problem);  // as refit read them: an edit would have cancelled the fit
     resultLabel()->setToolTip(QString());
     if (!fit.ok) {
         result_.reset();
@@ -398,7 +398,8 @@ void HydraulicFitPage::finished()
     text += field_page::notes(f.warnings);
     showResult(text);
     // Each station's residual, as the plot draws it, in numbers on hover.
-    QString stations = QStringLiteral("Simulado − observado (min):");
+    QString stations = f.recessionResiduals.empty() ? QStringLiteral("Simulado − observado (min):")
+                                                    : QStringLiteral("Avanço, simulado − observado (min):");
     for (const FieldReading& r : f.residuals) stations += "\n" + shown(r.first) + " m: " + shown(r.second);
     if (!f.recessionResiduals.empty()) {
         stations += QStringLiteral("\n\nRecessão, simulado − observado (min):");

@@ -97,8 +97,9 @@ signals:
 
 private:
     // The readings of every sheet and the runoff volume as AJUSTAR takes
-    // them, or the first that cannot be taken, said in Portuguese.
-    [[nodiscard]] std::optional<HydraulicFitReadings> gathered(QString& problem) const;
+    // them into `given`; false, with the first that cannot be taken said in
+    // Portuguese and `given` holding those read before it, when one cannot.
+    bool gather(HydraulicFitReadings& given, QString& problem) const;
     // A sheet of the tabs under the advance: its changes are the page's.
     ReadingSheet* addSheet(const char* tableName, const char* openButtonName, const QString& name,
                            const QStringList& columns, const QString& tip);

@@ -6,8 +6,9 @@
 // by a lesson. The sheets under the advance: the inflow at the head, the
 // outflow at the tail and the recession of the same simulated event, fitted
 // together; a bad cell named with its sheet; the outflow and the runoff
-// volume refused together; every sheet an edit of the lesson that forgets
-// the fit; the sheets saved and opened with the lesson.
+// volume refused together, their readings still drawn; every sheet an edit
+// of the lesson that forgets the fit; the sheets saved and opened with the
+// lesson.
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
@@ -379,6 +380,9 @@ TEST_F(HydraulicFitPageTest, TheOutflowAndTheRunoffVolumeAreAlternatives)
     click("HydraulicFitButton");
     EXPECT_FALSE(page().fitting());
     EXPECT_TRUE(resultText().contains(both)) << resultText().toStdString();
+    // Refused, the readings still stand in the plots.
+    EXPECT_EQ(outflowPlot.readings().size(), 2U);
+    EXPECT_EQ(inDialog<FitPlot>("HydraulicFitPlot").readings().size(), 11U);
 
     runoff.selectAll();
     QTest::keyClick(&runoff, Qt::Key_Delete);
