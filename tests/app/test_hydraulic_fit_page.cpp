@@ -395,7 +395,7 @@ TEST_F(HydraulicFitPageTest, TheOutflowAndTheRunoffVolumeAreAlternatives)
     EXPECT_TRUE(outflowPlot.isHidden());
 }
 
-// Each sheet under the advance is part of the lesson: an edit of any one
+// Each sheet under the advance belongs to the lesson: an edit of any one
 // cancels a fit under way and marks the lesson changed; the three, saved
 // with the lesson through the window, come back when it is opened again,
 // after a lesson without them has emptied them.
