@@ -11,6 +11,7 @@
 // lesson.
 #include <QComboBox>
 #include <QDialog>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -395,8 +396,9 @@ TEST_F(HydraulicFitPageTest, TheOutflowAndTheRunoffVolumeAreAlternatives)
     EXPECT_TRUE(outflowPlot.isHidden());
 }
 
-// Each sheet under the advance belongs to the lesson: an edit of any one
-// cancels a fit under way and marks the lesson changed; the three, saved
+// Each sheet under the advance belongs to the lesson: a file opened into
+// any one (through its own ABRIR CSV…) cancels a fit under way and marks
+// the lesson changed; the three, saved
 // with the lesson through the window, come back when it is opened again,
 // after a lesson without them has emptied them.
 TEST_F(HydraulicFitPageTest, TheSheetsAreSavedAndOpenedWithTheLesson)
@@ -415,6 +417,8 @@ TEST_F(HydraulicFitPageTest, TheSheetsAreSavedAndOpenedWithTheLesson)
     sheets.hydraulicRecession = {{0, 151.5}, {150, 160}, {300, 171.25}};
     const std::array<const std::vector<FieldReading>*, 3> optional{&sheets.hydraulicInflow, &sheets.hydraulicOutflow,
                                                                    &sheets.hydraulicRecession};
+    const std::array<const char*, 3> kOpenButtons{"OpenHydraulicInflowButton", "OpenHydraulicOutflowButton",
+                                                  "OpenHydraulicRecessionButton"};
     view().open();
     ASSERT_TRUE(view().paste(FieldDataView::Sheet::HydraulicAdvance, sheetText("x\tt", sheets.hydraulicAdvance)));
     for (std::size_t i = 0; i < kOptionalSheets.size(); ++i) {
@@ -422,7 +426,20 @@ TEST_F(HydraulicFitPageTest, TheSheetsAreSavedAndOpenedWithTheLesson)
         ASSERT_FALSE(lessons.modified());
         click("HydraulicFitButton");
         ASSERT_TRUE(page().fitting()) << resultText().toStdString();
-        ASSERT_TRUE(view().paste(kOptionalSheets[i].sheet, sheetText("a\tb", *optional[i])));
+        // Read from a CSV file through the sheet's own ABRIR CSV…, the
+        // window asking for the file of that sheet.
+        const QString csv = file("folha.csv");
+        QFile out(csv);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(sheetText("a;b", *optional[i]).replace('\t', ';').toUtf8());
+        out.close();
+        std::vector<FieldDataView::Sheet> asked;
+        view().setFileChooser([&asked, &csv](FieldDataView::Sheet sheet) {
+            asked.push_back(sheet);
+            return csv;
+        });
+        click(kOpenButtons[i]);
+        EXPECT_EQ(asked, std::vector<FieldDataView::Sheet>{kOptionalSheets[i].sheet});
         EXPECT_FALSE(page().fitting()) << kOptionalSheets[i].name;
         EXPECT_FALSE(page().result()) << kOptionalSheets[i].name;
         EXPECT_TRUE(lessons.modified()) << kOptionalSheets[i].name;
