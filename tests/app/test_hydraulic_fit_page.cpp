@@ -398,9 +398,9 @@ TEST_F(HydraulicFitPageTest, TheOutflowAndTheRunoffVolumeAreAlternatives)
 
 // Each sheet under the advance belongs to the lesson: a file opened into
 // any one (through its own ABRIR CSV…) cancels a fit under way and marks
-// the lesson changed; the three, saved
-// with the lesson through the window, come back when it is opened again,
-// after a lesson without them has emptied them.
+// the lesson changed; the three, saved with the lesson through the window,
+// come back when it is opened again, after a lesson without them has
+// emptied them.
 TEST_F(HydraulicFitPageTest, TheSheetsAreSavedAndOpenedWithTheLesson)
 {
     QTemporaryDir folder;
