@@ -12,6 +12,7 @@
 #include "app/field_box_writer.hpp"
 #include "app/hydraulic_fit_page.hpp"
 #include "app/infiltration_page.hpp"
+#include "app/reading_sheet.hpp"
 #include "app/secondary_window.hpp"
 #include "app/two_point_page.hpp"
 
@@ -31,10 +32,19 @@ FieldDataView::FieldDataView(const Session& session, FormPort& form, QWidget& wi
     if (lastTabStop != nullptr) QWidget::setTabOrder(lastTabStop, button_);
     connect(button_, &QPushButton::clicked, this, &FieldDataView::open);
     chooser_ = [this](Sheet sheet) {
-        return QFileDialog::getOpenFileName(dialog_,
-                                            sheet == Sheet::Infiltration ? QStringLiteral("Leituras de infiltração")
-                                                                         : QStringLiteral("Leituras de avanço"),
-                                            QString(), QStringLiteral("Planilhas CSV (*.csv *.txt);;Todos (*)"));
+        const auto title = [sheet] {
+            switch (sheet) {
+            case Sheet::Infiltration: return QStringLiteral("Leituras de infiltração");
+            case Sheet::HydraulicInflow: return QStringLiteral("Vazão de entrada");
+            case Sheet::HydraulicOutflow: return QStringLiteral("Vazão no pé");
+            case Sheet::HydraulicRecession: return QStringLiteral("Leituras de recessão");
+            case Sheet::Advance:
+            case Sheet::HydraulicAdvance: break;
+            }
+            return QStringLiteral("Leituras de avanço");
+        };
+        return QFileDialog::getOpenFileName(dialog_, title(), QString(),
+                                            QStringLiteral("Planilhas CSV (*.csv *.txt);;Todos (*)"));
     };
 }
 
@@ -69,6 +79,8 @@ void FieldDataView::build()
     hydraulic_ = new HydraulicFitPage(session_, *writer_);
     hydraulic_->setInflowInput(inflowInput_);
     connect(hydraulic_, &FieldSheetPage::openRequested, this, [this] { openFile(Sheet::HydraulicAdvance); });
+    for (const Sheet sheet : {Sheet::HydraulicInflow, Sheet::HydraulicOutflow, Sheet::HydraulicRecession})
+        connect(&readingSheet(sheet), &ReadingSheet::openRequested, this, [this, sheet] { openFile(sheet); });
     connect(hydraulic_, &FieldSheetPage::readingsChanged, this, [this] { lessonChanged(); });
     connect(hydraulic_, &HydraulicFitPage::settingsChanged, this, [this] { lessonChanged(); });
     connect(infiltration_, &FieldSheetPage::openRequested, this, [this] { openFile(Sheet::Infiltration); });
@@ -92,12 +104,18 @@ void FieldDataView::build()
     hydraulic_->refit();
 }
 
-FieldSheetPage& FieldDataView::page(Sheet sheet)
+ReadingSheet& FieldDataView::readingSheet(Sheet sheet)
 {
     ensureBuilt();
-    if (sheet == Sheet::Infiltration) return *infiltration_;
-    if (sheet == Sheet::HydraulicAdvance) return *hydraulic_;
-    return *advance_;
+    switch (sheet) {
+    case Sheet::Infiltration: return infiltration_->sheet();
+    case Sheet::Advance: break;
+    case Sheet::HydraulicAdvance: return hydraulic_->sheet();
+    case Sheet::HydraulicInflow: return hydraulic_->inflowSheet();
+    case Sheet::HydraulicOutflow: return hydraulic_->outflowSheet();
+    case Sheet::HydraulicRecession: return hydraulic_->recessionSheet();
+    }
+    return advance_->sheet();
 }
 
 bool FieldDataView::eventFilter(QObject* watched, QEvent* event)
@@ -116,6 +134,9 @@ FieldSheets FieldDataView::sheets()
     if (auto read = infiltration_->readings(problem)) sheets.infiltration = std::move(*read);
     if (auto read = advance_->readings(problem)) sheets.advance = std::move(*read);
     if (auto read = hydraulic_->readings(problem)) sheets.hydraulicAdvance = std::move(*read);
+    if (auto read = hydraulic_->inflowSheet().readings(problem)) sheets.hydraulicInflow = std::move(*read);
+    if (auto read = hydraulic_->outflowSheet().readings(problem)) sheets.hydraulicOutflow = std::move(*read);
+    if (auto read = hydraulic_->recessionSheet().readings(problem)) sheets.hydraulicRecession = std::move(*read);
     sheets.runoffVolume = hydraulic_->runoffVolume();
     sheets.hydraulicParameters = hydraulic_->parameters();
     return sheets;
@@ -131,11 +152,14 @@ void FieldDataView::setSheets(const FieldSheets& sheets)
     hydraulic_->setRunoffVolume(sheets.runoffVolume);
     hydraulic_->setParameters(sheets.hydraulicParameters);
     hydraulic_->fill(sheets.hydraulicAdvance);
+    hydraulic_->inflowSheet().fill(sheets.hydraulicInflow);
+    hydraulic_->outflowSheet().fill(sheets.hydraulicOutflow);
+    hydraulic_->recessionSheet().fill(sheets.hydraulicRecession);
 }
 
-bool FieldDataView::paste(Sheet sheet, const QString& text) { return page(sheet).paste(text); }
+bool FieldDataView::paste(Sheet sheet, const QString& text) { return readingSheet(sheet).paste(text); }
 
-bool FieldDataView::load(Sheet sheet, const QString& path) { return page(sheet).load(path); }
+bool FieldDataView::load(Sheet sheet, const QString& path) { return readingSheet(sheet).load(path); }
 
 void FieldDataView::openFile(Sheet sheet)
 {

@@ -13,9 +13,11 @@
 //                 and the inflow, the spacing, the flow area at the head
 //                 and TIE
 //   Avanço e vazão (simulação)
-//                 the advance observed (and the volume run off), fitted by
-//                 the zero-inertia engine run with the inflow window's
-//                 field and inflow: k and a, or with TIE or n
+//                 the advance observed, and optionally the inflow measured
+//                 at the head, the outflow at the tail (or the volume run
+//                 off) and the recession, fitted by the zero-inertia engine
+//                 run with the inflow window's field and inflow: k and a,
+//                 or with TIE or n
 //
 // The tables are edited cell by cell, pasted whole from a spreadsheet
 // (Ctrl+V or COLAR: tabs or ";", decimal comma or point, a header
@@ -53,6 +55,7 @@ class FieldBoxWriter;
 class FieldSheetPage;
 class HydraulicFitPage;
 class InfiltrationPage;
+class ReadingSheet;
 class Session;
 class TwoPointPage;
 
@@ -63,7 +66,8 @@ public:
     // Below the export buttons, with a row left free between them.
     static constexpr QRect kButtonPlace = window_places::columnButton(window_places::ColumnButton::FieldData);
 
-    enum class Sheet { Infiltration, Advance, HydraulicAdvance };
+    // Every sheet of readings of the window, as ABRIR CSV… names it.
+    enum class Sheet { Infiltration, Advance, HydraulicAdvance, HydraulicInflow, HydraulicOutflow, HydraulicRecession };
 
     // Builds the button as a child of `window`, its tab stop after
     // `lastTabStop`. The field window is built when first opened. The
@@ -119,7 +123,7 @@ protected:
 private:
     void build();
     void ensureBuilt();
-    [[nodiscard]] FieldSheetPage& page(Sheet sheet);
+    [[nodiscard]] ReadingSheet& readingSheet(Sheet sheet);
     void openFile(Sheet sheet);
     void lessonChanged()
     {

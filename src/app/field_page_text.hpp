@@ -26,6 +26,10 @@ inline QString notes(const std::vector<std::string>& lines)
     return out;
 }
 
+// A tooltip of a sentence or more, as rich text, which Qt wraps; a plain
+// one runs on in a single line as wide as its text.
+inline QString wrappedTip(const QString& text) { return QStringLiteral("<p>") + text.toHtmlEscaped() + "</p>"; }
+
 inline QString refusal(const QString& reason)
 {
     return QStringLiteral("<span style='color:#b00000'>") + reason.toHtmlEscaped() + "</span>";

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the two reading pages of the field window share: the table of two
-// columns, edited cell by cell, pasted whole from a spreadsheet (Ctrl+V or
-// COLAR) or read from a CSV file (ABRIR CSV…), emptied by LIMPAR; the plot,
-// the result line and the row of APLICAR buttons with DESFAZER. A paste or
-// a file with a bad cell changes nothing and names the cell. Each page's
-// own fit follows every edit (refit): the page reads the table, shows the
-// readings as dots or says why it cannot, and asks the page for its fit.
+// What the reading pages of the field window share: the sheet of readings
+// in two columns (reading_sheet.hpp: edited cell by cell, pasted whole from
+// a spreadsheet with Ctrl+V or COLAR, read from a CSV file with ABRIR CSV…,
+// emptied by LIMPAR; a paste or a file with a bad cell changes nothing and
+// names the cell, in the page's result line); the plot, the result line and
+// the row of APLICAR buttons with DESFAZER. Each page's own fit follows
+// every edit (refit): the page reads the table, shows the readings as dots
+// or says why it cannot, and asks the page for its fit.
 #pragma once
 
 #include <QString>
@@ -19,20 +20,17 @@
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
-class QTableWidget;
 class QVBoxLayout;
 
 namespace tarvinel {
 
 class FieldBoxWriter;
+class ReadingSheet;
 
 class FieldSheetPage : public QWidget {
     Q_OBJECT
 
 public:
-    // The rows an empty table offers for typing.
-    static constexpr int kBlankRows = 20;
-
     // The page's object names, as tests and the user's guide know them.
     struct Names {
         const char* table;
@@ -61,6 +59,8 @@ public:
     // The readings as the fits take them (depths in mm), or the first bad
     // cell, said in Portuguese.
     [[nodiscard]] std::optional<std::vector<FieldReading>> readings(QString& problem) const;
+    // The page's sheet of readings.
+    [[nodiscard]] ReadingSheet& sheet() const noexcept { return *sheet_; }
 
     // Fits the readings again and shows the fit: a bad cell or an empty
     // table in the result line, otherwise the readings as dots with what
@@ -75,11 +75,16 @@ signals:
     void readingsChanged();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     // The readings of the table as typed, into the units the fits take.
     [[nodiscard]] virtual std::vector<FieldReading> forTheFits(std::vector<FieldReading> typed) const { return typed; }
-    // Places a control of the page under its table.
+    // Places a control of the page under its table, above the table's
+    // buttons.
     void addBelowTable(QWidget* control);
+    // Places a control of the page above its table.
+    void addAboveSheet(QWidget* control);
+    // Places a control of the page under the table's buttons, in the column
+    // of the table.
+    void addBelowSheet(QWidget* control, int stretch = 0);
     // An APLICAR button, before DESFAZER.
     QPushButton* addApplyButton(const char* objectName, const QString& caption);
 
@@ -113,6 +118,8 @@ protected:
     }
 
     [[nodiscard]] FitPlot& plot() const noexcept { return *plot_; }
+    // Places a control of the page under the plot, above the result line.
+    void addBelowPlot(QWidget* control, int stretch = 0);
     void showResult(const QString& richText);
     [[nodiscard]] QLabel* resultLabel() const noexcept { return result_; }
     [[nodiscard]] FieldBoxWriter& writer() const noexcept { return writer_; }
@@ -120,12 +127,12 @@ protected:
 private:
     FieldBoxWriter& writer_;
     SheetTexts texts_;
-    QTableWidget* table_ = nullptr;
+    ReadingSheet* sheet_ = nullptr;
     QLabel* result_ = nullptr;
     FitPlot* plot_ = nullptr;
     QVBoxLayout* left_ = nullptr;
+    QVBoxLayout* right_ = nullptr;
     QHBoxLayout* applyButtons_ = nullptr;
-    bool filling_ = false;  // the table is being filled: no refit per cell
 };
 
 }  // namespace tarvinel

@@ -4,7 +4,10 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <functional>
+#include <limits>
 
 #include "core/number_format.hpp"
 #include "model/field/fit_boxes.hpp"
@@ -27,6 +30,13 @@ double niceCeiling(double value)
 // In the boxes' number format.
 QString label(double value) { return QString::fromStdString(fittedText(value, numberFormat())); }
 
+// How many of `points` the legend's box would hide.
+int hidden(const QRectF& box, const std::vector<QPointF>& points, const std::function<QPointF(QPointF)>& toPlot)
+{
+    return static_cast<int>(
+        std::count_if(points.begin(), points.end(), [&](QPointF p) { return box.contains(toPlot(p)); }));
+}
+
 }  // namespace
 
 FitPlot::FitPlot(QWidget* parent) : QWidget(parent)
@@ -39,13 +49,26 @@ FitPlot::FitPlot(QWidget* parent) : QWidget(parent)
 }
 
 void FitPlot::setData(QString xTitle, QString yTitle, std::vector<QPointF> readings, std::vector<Curve> curves,
-                      std::vector<QPointF> residuals)
+                      std::vector<QPointF> residuals, std::vector<Dots> moreReadings)
 {
     xTitle_ = std::move(xTitle);
     yTitle_ = std::move(yTitle);
     readings_ = std::move(readings);
     curves_ = std::move(curves);
     residuals_ = std::move(residuals);
+    moreReadings_ = std::move(moreReadings);
+    update();
+}
+
+void FitPlot::setReadingsName(QString name)
+{
+    readingsName_ = std::move(name);
+    update();
+}
+
+void FitPlot::setShowsResiduals(bool shows)
+{
+    showsResiduals_ = shows;
     update();
 }
 
@@ -59,22 +82,35 @@ void FitPlot::paintEvent(QPaintEvent*)
     const int left = metrics.horizontalAdvance(QStringLiteral("00000")) + line + 6;
     const int right = width() - 12;
     const int residualHeight = std::max(50, height() / 4);
-    const QRect main(QPoint(left, line + 4), QPoint(right, height() - residualHeight - 3 * line));
+    const QRect main(QPoint(left, line + 4),
+                     QPoint(right, showsResiduals_ ? height() - residualHeight - 3 * line : height() - 2 * line));
     const QRect lower(QPoint(left, main.bottom() + line + 4), QPoint(right, height() - 2 * line));
+    const QRect bottom = showsResiduals_ ? lower : main;  // the band the distance axis is read under
 
+    // Every set of dots, the chief readings first.
+    std::vector<const std::vector<QPointF>*> residualSets{&residuals_};
+    std::vector<QColor> residualColors{QColor(30, 90, 200)};
     double xMax = 0;
     double yMax = 0;
-    for (const QPointF& p : readings_) {
-        xMax = std::max(xMax, p.x());
-        yMax = std::max(yMax, p.y());
+    const auto reach = [&xMax, &yMax](const std::vector<QPointF>& points) {
+        for (const QPointF& p : points) {
+            xMax = std::max(xMax, p.x());
+            yMax = std::max(yMax, p.y());
+        }
+    };
+    reach(readings_);
+    for (const Dots& d : moreReadings_) {
+        reach(d.points);
+        residualSets.push_back(&d.residuals);
+        residualColors.push_back(d.color);
     }
-    for (const Curve& c : curves_) {
-        for (const QPointF& p : c.points) yMax = std::max(yMax, p.y());
-    }
+    for (const Curve& c : curves_) reach(c.points);
     xMax = niceCeiling(xMax);
     yMax = niceCeiling(yMax);
     double eMax = 0;
-    for (const QPointF& r : residuals_) eMax = std::max(eMax, std::fabs(r.y()));
+    for (const auto* set : residualSets) {
+        for (const QPointF& r : *set) eMax = std::max(eMax, std::fabs(r.y()));
+    }
     eMax = niceCeiling(eMax);
 
     const auto toMain = [&](QPointF p) {
@@ -86,21 +122,24 @@ void FitPlot::paintEvent(QPaintEvent*)
 
     painter.setPen(QPen(Qt::black, 1));
     painter.drawRect(main);
-    painter.drawRect(lower);
     // The axis ends and the zero line of the residuals.
     painter.drawText(QRect(0, main.top() - line / 2, left - 4, line), Qt::AlignRight | Qt::AlignVCenter, label(yMax));
     painter.drawText(QRect(0, main.bottom() - line / 2, left - 4, line), Qt::AlignRight | Qt::AlignVCenter, label(0));
-    painter.drawText(QRect(0, lower.top() - line / 2, left - 4, line), Qt::AlignRight | Qt::AlignVCenter, label(eMax));
-    painter.drawText(QRect(0, lower.bottom() - line / 2, left - 4, line), Qt::AlignRight | Qt::AlignVCenter,
-                     label(-eMax));
-    painter.drawText(QRect(lower.left() - 20, lower.bottom() + 2, 40, line), Qt::AlignCenter, label(0));
-    painter.drawText(QRect(lower.right() - 40, lower.bottom() + 2, 60, line), Qt::AlignCenter, label(xMax));
-    painter.drawText(QRect(lower.left(), lower.bottom() + 2, lower.width(), line), Qt::AlignCenter, xTitle_);
+    painter.drawText(QRect(bottom.left() - 20, bottom.bottom() + 2, 40, line), Qt::AlignCenter, label(0));
+    painter.drawText(QRect(bottom.right() - 40, bottom.bottom() + 2, 60, line), Qt::AlignCenter, label(xMax));
+    painter.drawText(QRect(bottom.left(), bottom.bottom() + 2, bottom.width(), line), Qt::AlignCenter, xTitle_);
     painter.drawText(QRect(main.left() + 4, main.top() - line - 2, main.width(), line), Qt::AlignLeft, yTitle_);
-    painter.drawText(QRect(lower.left() + 4, lower.top() - line - 2, lower.width(), line), Qt::AlignLeft,
-                     QStringLiteral("resíduos"));
-    painter.setPen(QPen(Qt::gray, 1, Qt::DotLine));
-    painter.drawLine(toLower(0, 0), toLower(xMax, 0));
+    if (showsResiduals_) {
+        painter.drawRect(lower);
+        painter.drawText(QRect(0, lower.top() - line / 2, left - 4, line), Qt::AlignRight | Qt::AlignVCenter,
+                         label(eMax));
+        painter.drawText(QRect(0, lower.bottom() - line / 2, left - 4, line), Qt::AlignRight | Qt::AlignVCenter,
+                         label(-eMax));
+        painter.drawText(QRect(lower.left() + 4, lower.top() - line - 2, lower.width(), line), Qt::AlignLeft,
+                         QStringLiteral("resíduos"));
+        painter.setPen(QPen(Qt::gray, 1, Qt::DotLine));
+        painter.drawLine(toLower(0, 0), toLower(xMax, 0));
+    }
 
     // The curves, then the readings over them, then the legend.
     painter.save();
@@ -115,24 +154,89 @@ void FitPlot::paintEvent(QPaintEvent*)
     }
     painter.restore();
     painter.setPen(QPen(Qt::black, 1));
-    painter.setBrush(QColor(230, 120, 20));
+    painter.setBrush(kReadingColor);
     for (const QPointF& p : readings_) painter.drawEllipse(toMain(p), 3.5, 3.5);
-    painter.setBrush(QColor(30, 90, 200));
-    painter.setPen(Qt::NoPen);
-    for (const QPointF& r : residuals_) {
-        const QPointF top = toLower(r.x(), r.y());
-        const QPointF zero = toLower(r.x(), 0);
-        painter.drawRect(QRectF(QPointF(top.x() - 2, std::min(top.y(), zero.y())),
-                                QPointF(top.x() + 2, std::max(top.y(), zero.y()))));
+    for (const Dots& d : moreReadings_) {
+        painter.setBrush(d.color);
+        for (const QPointF& p : d.points) painter.drawEllipse(toMain(p), 3.5, 3.5);
     }
-    int legendY = main.top() + 4;
-    for (const Curve& c : curves_) {
-        painter.setPen(QPen(c.color, 2, c.dashed ? Qt::DashLine : Qt::SolidLine));
-        painter.drawLine(main.left() + 8, legendY + line / 2, main.left() + 32, legendY + line / 2);
+    if (showsResiduals_) {
+        // Each set's bars a little to the right of the set before, so that
+        // two residuals at one station stand side by side.
+        painter.setPen(Qt::NoPen);
+        for (std::size_t s = 0; s < residualSets.size(); ++s) {
+            painter.setBrush(residualColors[s]);
+            const double shift = 5.0 * static_cast<double>(s);
+            for (const QPointF& r : *residualSets[s]) {
+                const QPointF top = toLower(r.x(), r.y());
+                const QPointF zero = toLower(r.x(), 0);
+                painter.drawRect(QRectF(QPointF(top.x() - 2 + shift, std::min(top.y(), zero.y())),
+                                        QPointF(top.x() + 2 + shift, std::max(top.y(), zero.y()))));
+            }
+        }
+    }
+    drawLegend(painter, main, toMain);
+}
+
+void FitPlot::drawLegend(QPainter& painter, const QRect& main, const std::function<QPointF(QPointF)>& toMain) const
+{
+    // The entries: the named readings as a dot, each curve as its line.
+    struct Entry {
+        QString name;
+        QColor color;
+        const Curve* curve = nullptr;  // null for readings
+    };
+    std::vector<Entry> entries;
+    if (!readingsName_.isEmpty() && !readings_.empty()) entries.push_back({readingsName_, kReadingColor});
+    for (const Dots& d : moreReadings_) {
+        if (!d.name.isEmpty() && !d.points.empty()) entries.push_back({d.name, d.color});
+    }
+    for (const Curve& c : curves_) entries.push_back({c.name, c.color, &c});
+    if (entries.empty()) return;
+
+    const QFontMetrics metrics(font());
+    const int line = metrics.height();
+    int textWidth = 0;
+    for (const Entry& e : entries) textWidth = std::max(textWidth, metrics.horizontalAdvance(e.name));
+    const QSizeF size(std::min(38.0 + textWidth + 6, static_cast<double>(main.width()) - 8),
+                      static_cast<double>(entries.size()) * (line + 2) + 2);
+    // The corner that hides the fewest points, the upper left first.
+    const std::array<QPointF, 4> corners{QPointF(main.left() + 4, main.top() + 2),
+                                         QPointF(main.right() - 4 - size.width(), main.top() + 2),
+                                         QPointF(main.right() - 4 - size.width(), main.bottom() - 2 - size.height()),
+                                         QPointF(main.left() + 4, main.bottom() - 2 - size.height())};
+    QRectF box;
+    int fewest = std::numeric_limits<int>::max();
+    for (const QPointF& corner : corners) {
+        const QRectF candidate(corner, size);
+        int count = hidden(candidate, readings_, toMain);
+        for (const Dots& d : moreReadings_) count += hidden(candidate, d.points, toMain);
+        for (const Curve& c : curves_) count += hidden(candidate, c.points, toMain);
+        if (count < fewest) {
+            fewest = count;
+            box = candidate;
+        }
+    }
+
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(255, 255, 255, 225));
+    painter.drawRect(box);
+    const int x = static_cast<int>(box.left());
+    int y = static_cast<int>(box.top()) + 2;
+    for (const Entry& e : entries) {
+        const int middle = y + line / 2;
+        if (e.curve != nullptr) {
+            painter.setPen(QPen(e.color, 2, e.curve->dashed ? Qt::DashLine : Qt::SolidLine));
+            painter.drawLine(x + 4, middle, x + 28, middle);
+        } else {
+            painter.setPen(QPen(Qt::black, 1));
+            painter.setBrush(e.color);
+            painter.drawEllipse(QPointF(x + 16, middle), 3.5, 3.5);
+        }
         painter.setPen(Qt::black);
-        painter.drawText(QRect(main.left() + 38, legendY, main.width() - 40, line), Qt::AlignLeft | Qt::AlignVCenter,
-                         c.name);
-        legendY += line + 2;
+        painter.drawText(QRect(x + 34, y, static_cast<int>(box.width()) - 34, line), Qt::AlignLeft | Qt::AlignVCenter,
+                         e.name);
+        y += line + 2;
     }
 }
 

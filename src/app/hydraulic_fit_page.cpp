@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QTimer>
 #include <QWidget>
 #include <QtConcurrent/QtConcurrentRun>
@@ -14,6 +16,7 @@
 #include "app/field_box_writer.hpp"
 #include "app/field_page_text.hpp"
 #include "app/fit_plot.hpp"
+#include "app/reading_sheet.hpp"
 #include "core/conversions.hpp"
 #include "core/number_format.hpp"
 #include "core/reading_table.hpp"
@@ -25,6 +28,7 @@ namespace tarvinel {
 using field_page::refusal;
 using field_page::shown;
 using field_page::utf8;
+using field_page::wrappedTip;
 
 namespace {
 
@@ -47,14 +51,46 @@ HydraulicFitPage::HydraulicFitPage(const Session& session, FieldBoxWriter& write
                      {QStringLiteral("distância (m)"), QStringLiteral("tempo (min)")}, writer),
       session_(session)
 {
+    // The advance is one of four sheets on this page: it says its name.
+    sheet().setName(QStringLiteral("Avanço"));
+    plot().setReadingsName(QStringLiteral("avanço observado"));
+    auto* heading = new QLabel(QStringLiteral("Avanço observado"), this);
+    heading->setToolTip(wrappedTip(QStringLiteral(
+        "O avanço observado: a distância de cada estaca desde a cabeceira (m) e o tempo em que a água chegou a ela "
+        "(min), contado do início da irrigação.")));
+    addAboveSheet(heading);
+
+    sheets_ = new QTabWidget(this);
+    sheets_->setObjectName("HydraulicReadingTabs");
+    sheets_->setDocumentMode(true);
+    // Every tab's name in full: the column widens to hold them.
+    sheets_->setUsesScrollButtons(false);
+    inflow_ = addSheet("HydraulicInflowTable", "OpenHydraulicInflowButton", QStringLiteral("Vazão de entrada"),
+                       {QStringLiteral("tempo (min)"), QStringLiteral("vazão (L/s)")},
+                       QStringLiteral("A vazão medida na cabeceira durante o evento: tempo (min) e vazão (L/s), em "
+                                      "linha reta entre duas leituras. Se for dada, substitui Q₀, a redução e os "
+                                      "pulsos da janela Vazão e balanço hídrico; vazia, o ajuste usa Q₀."));
+    outflow_ = addSheet("HydraulicOutflowTable", "OpenHydraulicOutflowButton", QStringLiteral("Vazão no pé"),
+                        {QStringLiteral("tempo (min)"), QStringLiteral("vazão (L/s)")},
+                        QStringLiteral("A vazão que saiu pelo pé do sulco ou da faixa: tempo (min) e vazão (L/s). O "
+                                       "ajuste a compara com a simulada. Pede o tempo de corte na janela Vazão e "
+                                       "balanço hídrico; é uma alternativa ao volume escoado: dê um ou outro, não os "
+                                       "dois."));
+    recession_ = addSheet("HydraulicRecessionTable", "OpenHydraulicRecessionButton", QStringLiteral("Recessão"),
+                          {QStringLiteral("distância (m)"), QStringLiteral("tempo (min)")},
+                          QStringLiteral("Quando a água deixou cada estaca: distância (m) e tempo (min), contado do "
+                                         "início da irrigação. O ajuste acompanha a recessão como o avanço. Pede o "
+                                         "tempo de corte na janela Vazão e balanço hídrico."));
+    addBelowSheet(sheets_);
+
     auto* settings = new QWidget(this);
     auto* form = new QFormLayout(settings);
     form->setContentsMargins(0, 0, 0, 0);
     runoff_ = new QLineEdit(settings);
     runoff_->setObjectName("HydraulicRunoffVolume");
-    runoff_->setToolTip(QStringLiteral(
-        "O volume que saiu pelo pé do sulco ou da faixa no evento inteiro (m³), se foi medido; vazio, o ajuste usa só "
-        "o avanço. Pede o tempo de corte na janela Vazão e balanço hídrico."));
+    runoff_->setToolTip(wrappedTip(QStringLiteral(
+        "O volume que saiu pelo pé do sulco ou da faixa no evento inteiro (m³), se foi medido. Pede o tempo de corte "
+        "na janela Vazão e balanço hídrico; é uma alternativa à tabela Vazão no pé: dê um ou outro, não os dois.")));
     connect(runoff_, &QLineEdit::textEdited, this, [this] {
         refit();
         emit settingsChanged();
@@ -91,7 +127,17 @@ HydraulicFitPage::HydraulicFitPage(const Session& session, FieldBoxWriter& write
     buttons->addWidget(cancel_);
     form->addRow(buttons);
     form->addRow(progress_);
-    addBelowTable(settings);
+    addBelowSheet(settings);
+
+    // The outflow, observed and simulated, under the advance's plot when
+    // there is an outflow sheet.
+    outflowPlot_ = new FitPlot(this);
+    outflowPlot_->setObjectName("HydraulicOutflowPlot");
+    outflowPlot_->setShowsResiduals(false);
+    outflowPlot_->setReadingsName(QStringLiteral("vazão no pé observada"));
+    outflowPlot_->setMinimumSize(360, 170);
+    outflowPlot_->hide();
+    addBelowPlot(outflowPlot_);
 
     apply_ = addApplyButton("ApplyHydraulicFitButton", QStringLiteral("APLICAR k, a E TIE"));
     connect(apply_, &QPushButton::clicked, this, &HydraulicFitPage::applyFit);
@@ -111,6 +157,51 @@ HydraulicFitPage::~HydraulicFitPage()
     if (cancelled_) cancelled_->store(true);
     watcher_->disconnect(this);
     watcher_->waitForFinished();
+}
+
+ReadingSheet* HydraulicFitPage::addSheet(const char* tableName, const char* openButtonName, const QString& name,
+                                         const QStringList& columns, const QString& tip)
+{
+    auto* sheet = new ReadingSheet(tableName, openButtonName, columns, sheets_);
+    sheet->setName(name);
+    connect(sheet, &ReadingSheet::changed, this, [this] {
+        refit();
+        emit readingsChanged();
+    });
+    connect(sheet, &ReadingSheet::refused, this, [this](const QString& reason) { showResult(refusal(reason)); });
+    sheets_->setTabToolTip(sheets_->addTab(sheet, name), wrappedTip(tip));
+    return sheet;
+}
+
+bool HydraulicFitPage::gather(HydraulicFitReadings& given, QString& problem) const
+{
+    given = {};
+    given.fitted = parameters();
+    auto advance = readings(problem);
+    if (!advance) return false;
+    given.advance = std::move(*advance);
+    for (const auto& [sheet, into] : {std::pair{inflow_, &given.inflow}, std::pair{outflow_, &given.outflow},
+                                      std::pair{recession_, &given.recession}}) {
+        auto read = sheet->readings(problem);
+        if (!read) return false;
+        *into = std::move(*read);
+    }
+    if (!runoff_->text().trimmed().isEmpty()) {
+        given.runoffVolume = runoffVolume();
+        if (!given.runoffVolume) {
+            problem = QStringLiteral("O volume escoado \"%1\" não é um número").arg(runoff_->text());
+            return false;
+        }
+    }
+    // Two measures of the same water, which could disagree: the fit would
+    // weigh the runoff twice.
+    if (given.runoffVolume && !given.outflow.empty()) {
+        problem = QStringLiteral(
+            "O ajuste toma o volume escoado ou a tabela \"Vazão no pé\", não os dois: apague o volume ou esvazie a "
+            "tabela");
+        return false;
+    }
+    return true;
 }
 
 std::optional<double> HydraulicFitPage::runoffVolume() const
@@ -143,25 +234,53 @@ void HydraulicFitPage::setParameters(HydraulicFitParameters which)
     refit();
 }
 
-void HydraulicFitPage::showPlot(const std::vector<FieldReading>& readings)
+void HydraulicFitPage::showPlot(const HydraulicFitReadings& given)
 {
-    std::vector<QPointF> dots;
-    for (const FieldReading& r : readings) dots.emplace_back(r.first, r.second);
+    const auto dots = [](const std::vector<FieldReading>& readings) {
+        std::vector<QPointF> points;
+        for (const FieldReading& r : readings) points.emplace_back(r.first, r.second);
+        return points;
+    };
+    // Reading less simulation, as the plot draws residuals.
+    const auto bars = [](const std::vector<FieldReading>& residuals) {
+        std::vector<QPointF> points;
+        for (const FieldReading& r : residuals) points.emplace_back(r.first, -r.second);
+        return points;
+    };
     std::vector<FitPlot::Curve> curves;
     std::vector<QPointF> residuals;
+    FitPlot::Dots recession{dots(given.recession), kRecessionReadingColor, QStringLiteral("recessão observada"), {}};
+    std::vector<FitPlot::Curve> outflowCurves;
     if (result_ && result_->ok) {
-        // The simulated advance of the fitted values, time up and distance
-        // across as on the page Avanço; the residuals reading less simulation.
+        // The simulated advance and recession of the fitted values, time up
+        // and distance across as on the page Avanço and in the main window's
+        // advance-recession diagram.
         const hydraulics::EventResult& e = result_->event;
         std::vector<QPointF> front;
-        for (std::size_t i = 0; i < e.stations.size() && i < e.advance.size(); ++i) {
-            if (e.advance[i]) front.emplace_back(e.stations[i], *e.advance[i]);
+        std::vector<QPointF> tail;
+        for (std::size_t i = 0; i < e.stations.size(); ++i) {
+            if (i < e.advance.size() && e.advance[i]) front.emplace_back(e.stations[i], *e.advance[i]);
+            if (i < e.recession.size() && e.recession[i]) tail.emplace_back(e.stations[i], *e.recession[i]);
         }
         curves.push_back({std::move(front), QColor(20, 90, 200), false, QStringLiteral("avanço simulado")});
-        for (const FieldReading& r : result_->residuals) residuals.emplace_back(r.first, -r.second);
+        residuals = bars(result_->residuals);
+        if (!given.recession.empty()) {
+            curves.push_back({std::move(tail), kRecessionCurveColor, false, QStringLiteral("recessão simulada")});
+            recession.residuals = bars(result_->recessionResiduals);
+        }
+        std::vector<QPointF> hydrograph;
+        for (const hydraulics::HydrographPoint& q : e.outflow) hydrograph.emplace_back(q.time, q.flow);
+        outflowCurves.push_back(
+            {std::move(hydrograph), QColor(20, 90, 200), false, QStringLiteral("vazão no pé simulada")});
     }
-    plot().setData(QStringLiteral("distância (m)"), QStringLiteral("tempo (min)"), std::move(dots), std::move(curves),
-                   std::move(residuals));
+    std::vector<FitPlot::Dots> more;
+    if (!recession.points.empty()) more.push_back(std::move(recession));
+    plot().setData(QStringLiteral("distância (m)"), QStringLiteral("tempo (min)"), dots(given.advance),
+                   std::move(curves), std::move(residuals), std::move(more));
+    outflowPlot_->setVisible(!given.outflow.empty());
+    if (given.outflow.empty()) outflowCurves.clear();
+    outflowPlot_->setData(QStringLiteral("tempo (min)"), QStringLiteral("vazão no pé (L/s)"), dots(given.outflow),
+                          std::move(outflowCurves), {});
 }
 
 void HydraulicFitPage::refit()
@@ -169,15 +288,17 @@ void HydraulicFitPage::refit()
     if (running_) cancelFit();
     result_.reset();
     apply_->setEnabled(false);
+    resultLabel()->setToolTip(QString());
     QString problem;
-    const auto read = readings(problem);
-    if (!read) {
+    HydraulicFitReadings given;
+    const bool taken = gather(given, problem);
+    showPlot(given);  // what could be read
+    if (!taken) {
         showResult(refusal(problem + "."));
-        showPlot({});
         return;
     }
-    showPlot(*read);
-    showResult(read->empty() ? welcome() : QStringLiteral("Clique em AJUSTAR para ajustar a simulação ao avanço."));
+    showResult(given.advance.empty() ? welcome()
+                                     : QStringLiteral("Clique em AJUSTAR para ajustar a simulação ao avanço."));
 }
 
 void HydraulicFitPage::setRunning(bool running)
@@ -200,18 +321,8 @@ void HydraulicFitPage::startFit()
     if (running_) return;
     refit();
     QString problem;
-    const auto read = readings(problem);
-    if (!read) return;  // said by refit
     HydraulicFitReadings given;
-    given.advance = *read;
-    given.fitted = parameters();
-    if (!runoff_->text().trimmed().isEmpty()) {
-        given.runoffVolume = runoffVolume();
-        if (!given.runoffVolume) {
-            showResult(refusal(QStringLiteral("O volume escoado \"%1\" não é um número.").arg(runoff_->text())));
-            return;
-        }
-    }
+    if (!gather(given, problem)) return;  // said by refit
     const EventLesson lesson =
         eventLessonOf(writer().form(), session_.core().state.IrrigationMode, session_.inflow(), session_.management());
     const HydraulicFitSetup setup = hydraulicFitSetup(lesson, numberFormat(), given);
@@ -257,12 +368,13 @@ void HydraulicFitPage::finished()
     setRunning(false);
     HydraulicFitResult fit = watcher_->result();
     QString problem;
-    const auto read = readings(problem);
+    HydraulicFitReadings given;
+    gather(given, problem);  // as refit read them: an edit would have cancelled the fit
     resultLabel()->setToolTip(QString());
     if (!fit.ok) {
         result_.reset();
         showResult(refusal(utf8(fit.reason)));
-        showPlot(read.value_or(std::vector<FieldReading>{}));
+        showPlot(given);
         return;
     }
     result_ = std::move(fit);
@@ -278,6 +390,7 @@ void HydraulicFitPage::finished()
                 .arg(brief(f.rmse), percent(f.relativeRmse))
                 .arg(f.simulations)
                 .arg(f.iterations);
+    if (f.recessionRmse) text += QStringLiteral("<br>RMSE da recessão: %1 min").arg(brief(*f.recessionRmse));
     if (f.simulatedRunoff) {
         text += QStringLiteral("<br>Volume escoado simulado: %1 m³").arg(brief(*f.simulatedRunoff));
         if (const auto observed = runoffVolume()) text += QStringLiteral(" (observado %1 m³)").arg(shown(*observed));
@@ -285,10 +398,15 @@ void HydraulicFitPage::finished()
     text += field_page::notes(f.warnings);
     showResult(text);
     // Each station's residual, as the plot draws it, in numbers on hover.
-    QString stations = QStringLiteral("Simulado − observado (min):");
+    QString stations = f.recessionResiduals.empty() ? QStringLiteral("Simulado − observado (min):")
+                                                    : QStringLiteral("Avanço, simulado − observado (min):");
     for (const FieldReading& r : f.residuals) stations += "\n" + shown(r.first) + " m: " + shown(r.second);
+    if (!f.recessionResiduals.empty()) {
+        stations += QStringLiteral("\n\nRecessão, simulado − observado (min):");
+        for (const FieldReading& r : f.recessionResiduals) stations += "\n" + shown(r.first) + " m: " + shown(r.second);
+    }
     resultLabel()->setToolTip(stations);
-    showPlot(read.value_or(std::vector<FieldReading>{}));
+    showPlot(given);
     apply_->setEnabled(true);
     apply_->setText(resultWhich_ == HydraulicFitParameters::KAManning ? QStringLiteral("APLICAR k, a, TIE E n")
                                                                       : QStringLiteral("APLICAR k, a E TIE"));
