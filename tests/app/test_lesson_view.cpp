@@ -466,7 +466,7 @@ TEST_F(LessonViewTest, DropExamplesAndUnknownKeys)
 
     lessons().setExampleFolders({QStringLiteral(TARVINEL_EXAMPLE_LESSONS)});
     const auto examples = lessons().examples();
-    ASSERT_EQ(examples.size(), 10U);
+    ASSERT_EQ(examples.size(), 11U);
     EXPECT_EQ(examples[0].first.toStdString(), "Sulco de referência");
     for (const auto& [title, path] : examples) {
         EXPECT_TRUE(lessons().openExample(path)) << title.toStdString();

@@ -122,7 +122,7 @@ TEST_F(ExampleLessonFigures, TheDocumentsTablesAreTheRuns)
     for (const char* document : {"lesson-file.md", "guia-do-usuario.md"}) {
         SCOPED_TRACE(document);
         const std::vector<DocumentedRow> rows = documentedRows(kDocs / document);
-        ASSERT_EQ(rows.size(), 10U) << "every example lesson, once";
+        ASSERT_EQ(rows.size(), 11U) << "every example lesson, once";
         for (const DocumentedRow& row : rows) {
             SCOPED_TRACE(row.file);
             const RunEnd end = runToItsEnd(row.file);

@@ -30,7 +30,7 @@ std::vector<std::filesystem::path> exampleFiles()
 TEST(ExampleLessons, EachOpensAndRunsToItsEnd)
 {
     const auto files = exampleFiles();
-    ASSERT_EQ(files.size(), 10U);
+    ASSERT_EQ(files.size(), 11U);
     for (const NumberFormat format : {NumberFormat{U',', U'.'}, NumberFormat{U'.', U','}}) {
         numberFormat() = format;
         for (const auto& file : files) {
@@ -42,7 +42,9 @@ TEST(ExampleLessons, EachOpensAndRunsToItsEnd)
             HeadlessSession session;
             session.simulator.FormCreate();
             applyLesson(session.session, session.form, lesson.lesson);
-            EXPECT_EQ(lessonOfBoxes(session.form, session.session.inflow(), lesson.lesson.mode), lesson.lesson);
+            EXPECT_EQ(
+                lessonOfBoxes(session.form, session.session.inflow(), session.session.management(), lesson.lesson.mode),
+                lesson.lesson);
             session.simulator.Button1Click();
             // Every tick through the session, as the window runs them.
             int ticks = 0;
