@@ -7,6 +7,9 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <array>
+#include <utility>
 
 #include "app/advance_page.hpp"
 #include "app/field_box_writer.hpp"
@@ -89,14 +92,14 @@ void FieldDataView::build()
         connect(page, &FieldSheetPage::readingsChanged, this, [this] { lessonChanged(); });
     // L may have been written.
     connect(writer_, &FieldBoxWriter::applied, twoPoint_, &TwoPointPage::refit);
-    auto* tabs = new QTabWidget(dialog_);
-    tabs->setObjectName("FieldDataTabs");
-    tabs->addTab(infiltration_, QStringLiteral("Infiltração"));
-    tabs->addTab(advance_, QStringLiteral("Avanço"));
-    tabs->addTab(twoPoint_, QStringLiteral("Dois pontos"));
-    tabs->addTab(hydraulic_, QStringLiteral("Avanço e vazão (simulação)"));
+    tabs_ = new QTabWidget(dialog_);
+    tabs_->setObjectName("FieldDataTabs");
+    tabs_->addTab(infiltration_, QStringLiteral("Infiltração"));
+    tabs_->addTab(advance_, QStringLiteral("Avanço"));
+    tabs_->addTab(twoPoint_, QStringLiteral("Dois pontos"));
+    tabs_->addTab(hydraulic_, QStringLiteral("Avanço e vazão (simulação)"));
     auto* layout = new QVBoxLayout(dialog_);
-    layout->addWidget(tabs);
+    layout->addWidget(tabs_);
     dialog_->resize(900, 560);
     infiltration_->refit();
     advance_->refit();
@@ -155,6 +158,21 @@ void FieldDataView::setSheets(const FieldSheets& sheets)
     hydraulic_->inflowSheet().fill(sheets.hydraulicInflow);
     hydraulic_->outflowSheet().fill(sheets.hydraulicOutflow);
     hydraulic_->recessionSheet().fill(sheets.hydraulicRecession);
+    // A lesson's readings are shown where they are: when the page on show
+    // has none, the window turns to the first page that has.
+    const bool hydraulic = !sheets.hydraulicAdvance.empty() || !sheets.hydraulicInflow.empty() ||
+                           !sheets.hydraulicOutflow.empty() || !sheets.hydraulicRecession.empty();
+    const std::array<std::pair<QWidget*, bool>, 3> holding{
+        {{infiltration_, !sheets.infiltration.empty()}, {advance_, !sheets.advance.empty()}, {hydraulic_, hydraulic}}};
+    const auto shown = std::find_if(holding.begin(), holding.end(),
+                                    [this](const auto& page) { return page.first == tabs_->currentWidget(); });
+    if (shown != holding.end() && shown->second) return;
+    for (const auto& [page, holds] : holding) {
+        if (holds) {
+            tabs_->setCurrentWidget(page);
+            return;
+        }
+    }
 }
 
 bool FieldDataView::paste(Sheet sheet, const QString& text) { return readingSheet(sheet).paste(text); }

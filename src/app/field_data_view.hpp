@@ -44,6 +44,7 @@
 #include "model/parameters/parameter_table.hpp"
 
 class QDialog;
+class QTabWidget;
 class QLineEdit;
 class QPushButton;
 class QWidget;
@@ -140,6 +141,7 @@ private:
     AdvancePage* advance_ = nullptr;
     TwoPointPage* twoPoint_ = nullptr;
     HydraulicFitPage* hydraulic_ = nullptr;
+    QTabWidget* tabs_ = nullptr;
     std::function<QLineEdit*(ParameterId)> inflowInput_;
     FileChooser chooser_;
 };

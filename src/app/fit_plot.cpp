@@ -16,12 +16,14 @@ namespace tarvinel {
 
 namespace {
 
-// A round upper end for an axis: 1, 2 or 5 times a power of ten.
+// A round upper end for an axis, a little above the farthest point: 1,
+// 1.5, 2, 2.5, 3, 4, 5, 6 or 8 times a power of ten (a 300 m run ends at
+// 300, not 500).
 double niceCeiling(double value)
 {
     if (!(value > 0)) return 1;
     const double power = std::pow(10.0, std::floor(std::log10(value)));
-    for (const double step : {1.0, 2.0, 5.0, 10.0}) {
+    for (const double step : {1.0, 1.5, 2.0, 2.5, 3.0, 4.0, 5.0, 6.0, 8.0, 10.0}) {
         if (step * power >= value) return step * power;
     }
     return 10 * power;

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QTabWidget>
 #include <QDialog>
 #include <QFontMetrics>
 #include <QImage>
@@ -143,37 +144,50 @@ TEST_F(FieldDataViewTest, DepthsReadInCentimetresGoIntoTheBoxesInMillimetres)
 
 // The advance plot draws time up and distance across, as the main window's
 // advance-recession diagram does. The readings lie on x = 100·√t: (100 m,
-// 1 min), (200 m, 4 min), (300 m, 9 min); the axes end at 500 m and 10 min,
-// so the last reading stands at 60 % of the width and 90 % of the height
-// (drawn the other way it would stand at 90 % of the width).
+// 1 min), (200 m, 4 min), (300 m, 9 min), (400 m, 16 min); the axes end at
+// 400 m and 20 min, so the last reading stands at the right end of the
+// distance axis and at 80 % of the time axis, well below the frame's top
+// (drawn the other way it would stand at the top).
 TEST_F(FieldDataViewTest, TheAdvancePlotDrawsTimeUpAndDistanceAcross)
 {
-    ASSERT_TRUE(view().paste(FieldDataView::Sheet::Advance, "x;t\n100;1\n200;4\n300;9\n"));
+    ASSERT_TRUE(view().paste(FieldDataView::Sheet::Advance, "x;t\n100;1\n200;4\n300;9\n400;16\n"));
     FitPlot& plot = inDialog<FitPlot>("AdvancePlot");
-    ASSERT_EQ(plot.readings().size(), 3U);
-    EXPECT_EQ(plot.readings().back(), QPointF(300, 9));
+    ASSERT_EQ(plot.readings().size(), 4U);
+    EXPECT_EQ(plot.readings().back(), QPointF(400, 16));
     ASSERT_EQ(plot.curves().size(), 1U);
-    // The curve, t = (x/100)², at 300 m: 9 min.
+    // The curve, t = (x/100)², at 400 m: 16 min.
     const std::vector<QPointF>& curve = plot.curves().front().points;
-    EXPECT_NEAR(curve.back().y(), 9, 1e-9);
-    EXPECT_NEAR(curve.back().x(), 300, 1e-9);
+    EXPECT_NEAR(curve.back().y(), 16, 1e-9);
+    EXPECT_NEAR(curve.back().x(), 400, 1e-9);
 
     plot.resize(600, 400);
     QImage image(plot.size(), QImage::Format_RGB32);
     plot.render(&image);
     const QRgb dot = QColor(230, 120, 20).rgb();
-    int right = -1;
+    // The columns the dots cover, in runs: one run a dot.
+    std::vector<bool> covered(static_cast<std::size_t>(image.width()), false);
     int top = image.height();
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             if (image.pixel(x, y) != dot) continue;
-            right = std::max(right, x);
+            covered[static_cast<std::size_t>(x)] = true;
             top = std::min(top, y);
         }
     }
-    ASSERT_GE(right, 0) << "no reading drawn";
-    EXPECT_LT(right, image.width() * 3 / 4) << "the last reading stands at 60 % of the distance axis";
-    EXPECT_LT(top, image.height() / 4) << "and near the top of the time axis";
+    std::vector<double> centres;
+    for (int x = 0; x < image.width(); ++x) {
+        if (!covered[static_cast<std::size_t>(x)]) continue;
+        const int from = x;
+        while (x + 1 < image.width() && covered[static_cast<std::size_t>(x + 1)]) ++x;
+        centres.push_back(0.5 * (from + x));
+    }
+    ASSERT_EQ(centres.size(), 4U) << "a dot a reading";
+    // 100 m apart across: evenly spaced (the times, 1, 4, 9 and 16 min,
+    // would not be).
+    const double spacing = centres[1] - centres[0];
+    EXPECT_GT(spacing, 20);
+    for (std::size_t i = 2; i < centres.size(); ++i) EXPECT_NEAR(centres[i] - centres[i - 1], spacing, 2);
+    EXPECT_GT(top, image.height() / 8) << "the last reading at 80 % of the time axis, below its top";
 }
 
 // Opening a lesson brings the depth unit back to mm, the unit of the
@@ -352,6 +366,26 @@ TEST_F(FieldDataViewTest, ALessonsReadingsFillTheTablesAndAreSavedWithIt)
     // A lesson without readings empties the tables.
     ASSERT_TRUE(window.openLesson(LessonDocument{{}, {}, defaultLesson(), {}, {}, {}, {}}));
     EXPECT_EQ(view().sheets(), FieldSheets{});
+}
+
+// A lesson's readings are shown where they are: a lesson whose only
+// readings are the fit by simulation's turns the window to that page; one
+// with the infiltrometer's turns it back; a page on show that has readings
+// stays on show.
+TEST_F(FieldDataViewTest, ALessonOpensOnThePageOfItsReadings)
+{
+    view().open();
+    auto& tabs = inDialog<QTabWidget>("FieldDataTabs");
+    ASSERT_EQ(tabs.currentIndex(), 0);
+    const LessonDocument evaluation = readLessonFile(TARVINEL_EXAMPLE_LESSONS "/11-avaliacao-de-sulco.tarvinel");
+    const LessonDocument field = readLessonFile(TARVINEL_EXAMPLE_LESSONS "/10-aula-de-campo.tarvinel");
+    ASSERT_TRUE(window.openLesson(evaluation));
+    EXPECT_EQ(tabs.tabText(tabs.currentIndex()), QStringLiteral("Avanço e vazão (simulação)"));
+    ASSERT_TRUE(window.openLesson(field));
+    EXPECT_EQ(tabs.tabText(tabs.currentIndex()), QStringLiteral("Infiltração"));
+    tabs.setCurrentIndex(1);  // the advance, which the field lesson has
+    ASSERT_TRUE(window.openLesson(field));
+    EXPECT_EQ(tabs.tabText(tabs.currentIndex()), QStringLiteral("Avanço"));
 }
 
 // The two-point page takes the inflow as the inflow window has it: Q0 and
