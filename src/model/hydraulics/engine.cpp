@@ -39,6 +39,27 @@ EventInputs defaultFurrow()
     return in;
 }
 
+double tableInflow(const std::vector<HydrographPoint>& table, double minutes) noexcept
+{
+    if (minutes <= table.front().time) return table.front().flow;
+    for (std::size_t i = 1; i < table.size(); ++i) {
+        if (minutes <= table[i].time) {
+            const HydrographPoint& p = table[i - 1];
+            const HydrographPoint& q = table[i];
+            return p.flow + (q.flow - p.flow) * (minutes - p.time) / (q.time - p.time);
+        }
+    }
+    return table.back().flow;
+}
+
+double largestInflow(const EventInputs& in) noexcept
+{
+    if (in.inflow.empty()) return in.Q0;
+    double largest = 0;
+    for (const HydrographPoint& p : in.inflow) largest = std::max(largest, p.flow);
+    return largest;
+}
+
 std::string checkInputs(const EventInputs& in)
 {
     const auto positive = [](double v) { return std::isfinite(v) && v > 0; };
@@ -95,29 +116,8 @@ struct Face {
     double dRight = 0;  // d flux / d depth of the cell downstream
 };
 
-// The flow the Newton tolerance scales with, m3/s: Q0, or the largest
-// flow of the inflow table.
-double flowScale(const EventInputs& in) noexcept
-{
-    if (in.inflow.empty()) return in.Q0 / 1000;
-    double largest = 0;
-    for (const HydrographPoint& p : in.inflow) largest = std::max(largest, p.flow);
-    return largest / 1000;
-}
-
-// The inflow table's flow at t minutes, m3/s.
-double tableFlow(const std::vector<HydrographPoint>& table, double tMinutes) noexcept
-{
-    if (tMinutes <= table.front().time) return table.front().flow / 1000;
-    for (std::size_t i = 1; i < table.size(); ++i) {
-        if (tMinutes <= table[i].time) {
-            const HydrographPoint& p = table[i - 1];
-            const HydrographPoint& q = table[i];
-            return (p.flow + (q.flow - p.flow) * (tMinutes - p.time) / (q.time - p.time)) / 1000;
-        }
-    }
-    return table.back().flow / 1000;
-}
+// The flow the Newton tolerance scales with, m3/s.
+double flowScale(const EventInputs& in) noexcept { return largestInflow(in) / 1000; }
 
 class EventRun {
 public:
@@ -211,7 +211,7 @@ Face EventRun::tailFace() const noexcept
 double EventRun::inflowAt(double t) const noexcept
 {
     if (t >= cutoff_) return 0;
-    if (!in_.inflow.empty()) return tableFlow(in_.inflow, t / 60);
+    if (!in_.inflow.empty()) return tableInflow(in_.inflow, t / 60) / 1000;
     if (in_.surge) {
         const double on = in_.surge->onTime * 60;
         const double period = on + in_.surge->offTime * 60;

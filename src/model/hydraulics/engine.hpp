@@ -269,6 +269,13 @@ inline constexpr std::string_view kCancelledReason = "cálculo cancelado";
 // Why the inputs cannot be run (Portuguese), or empty.
 [[nodiscard]] std::string checkInputs(const EventInputs& inputs);
 
+// The inflow table's flow (L/s) at `minutes`: linear between readings, the
+// first flow before the first reading and the last after the last. The
+// table is not empty.
+[[nodiscard]] double tableInflow(const std::vector<HydrographPoint>& table, double minutes) noexcept;
+// The largest flow into the head (L/s): Q0, or the largest of the table.
+[[nodiscard]] double largestInflow(const EventInputs& inputs) noexcept;
+
 // The Kostiakov-Lewis depth Z (mm) after tau minutes.
 [[nodiscard]] double kostiakovLewis(double k, double a, double TIE, double tau) noexcept;
 

@@ -141,17 +141,6 @@ double recessionAt(const hydraulics::EventResult& r, double x)
 double meanInflow(const std::vector<hydraulics::HydrographPoint>& table, double t)
 {
     if (!(t > 0)) return table.front().flow;
-    const auto flowAt = [&table](double time) {
-        if (time <= table.front().time) return table.front().flow;
-        for (std::size_t i = 1; i < table.size(); ++i) {
-            if (time <= table[i].time) {
-                const auto& p = table[i - 1];
-                const auto& q = table[i];
-                return p.flow + (q.flow - p.flow) * (time - p.time) / (q.time - p.time);
-            }
-        }
-        return table.back().flow;
-    };
     // Trapezoids between the readings inside (0, t), exact for the linear
     // pieces.
     std::vector<double> knots{0};
@@ -160,18 +149,11 @@ double meanInflow(const std::vector<hydraulics::HydrographPoint>& table, double 
     }
     knots.push_back(t);
     double volume = 0;
-    for (std::size_t i = 1; i < knots.size(); ++i)
-        volume += 0.5 * (flowAt(knots[i - 1]) + flowAt(knots[i])) * (knots[i] - knots[i - 1]);
+    for (std::size_t i = 1; i < knots.size(); ++i) {
+        volume += 0.5 * (hydraulics::tableInflow(table, knots[i - 1]) + hydraulics::tableInflow(table, knots[i])) *
+                  (knots[i] - knots[i - 1]);
+    }
     return volume / t;
-}
-
-// The largest flow into the head, L/s: the scale of the outflow's terms.
-double largestInflow(const hydraulics::EventInputs& in)
-{
-    if (in.inflow.empty()) return in.Q0;
-    double largest = 0;
-    for (const auto& p : in.inflow) largest = std::max(largest, p.flow);
-    return largest;
 }
 
 // The simulated outflow (L/s) at t (min) from the hydrograph.
@@ -245,10 +227,10 @@ struct Problem {
         const double m = static_cast<double>(stations.size());
         if (inputs->runoffVolume)
             f[j++] = std::sqrt(m) * lastTime * (r.volumes.runoff - *inputs->runoffVolume) / applied;
-        const double outflowWeight =
-            inputs->outflow.empty()
-                ? 0
-                : std::sqrt(m / static_cast<double>(inputs->outflow.size())) * lastTime / largestInflow(base);
+        const double outflowWeight = inputs->outflow.empty()
+                                         ? 0
+                                         : std::sqrt(m / static_cast<double>(inputs->outflow.size())) * lastTime /
+                                               hydraulics::largestInflow(base);
         for (const FieldReading& q : inputs->outflow) f[j++] = outflowWeight * (outflowAt(r, q.first) - q.second);
     }
 
@@ -364,26 +346,47 @@ std::optional<std::pair<double, double>> twoPointStart(const hydraulics::EventIn
     return std::pair{fit.value->k, fit.value->a};
 }
 
+// What a sheet of stations is called in the messages.
+struct StationWords {
+    const char* readings;  // "do avanço"
+    const char* station;   // after "a estação X m": "" or " da recessão"
+    const char* sheet;     // "no avanço"
+};
+
+// The readings of a sheet of stations (x m, t min) that lie on the run,
+// by distance, in `out`; or why they cannot be used.
+std::string stationsOf(const std::vector<FieldReading>& readings, double L, const StationWords& words,
+                       std::vector<FieldReading>& out)
+{
+    for (const FieldReading& s : readings) {
+        if (!std::isfinite(s.first) || !std::isfinite(s.second) || s.first < 0 || s.second < 0)
+            return std::string("as leituras ") + words.readings + " devem ser números finitos, sem negativos.";
+        if (s.first > L * (1 + 1e-9)) {
+            return "a estação " + num(s.first) + " m" + words.station + " fica além do comprimento L = " + num(L) +
+                   " m.";
+        }
+        out.push_back(s);
+    }
+    std::sort(out.begin(), out.end(), [](const FieldReading& p, const FieldReading& q) { return p.first < q.first; });
+    for (std::size_t i = 1; i < out.size(); ++i) {
+        if (out[i].first == out[i - 1].first)
+            return "a estação " + num(out[i].first) + " m aparece duas vezes " + words.sheet + ".";
+    }
+    return {};
+}
+
 std::string readingsProblem(const HydraulicFitInputs& in, std::vector<FieldReading>& stations,
                             std::vector<FieldReading>& recession)
 {
-    for (const FieldReading& s : in.advance) {
-        if (!std::isfinite(s.first) || !std::isfinite(s.second) || s.first < 0 || s.second < 0)
-            return "as leituras do avanço devem ser números finitos, sem negativos.";
-        if (s.first > in.event.L * (1 + 1e-9))
-            return "a estação " + num(s.first) + " m fica além do comprimento L = " + num(in.event.L) + " m.";
+    std::vector<FieldReading> advance;
+    if (std::string why = stationsOf(in.advance, in.event.L, {"do avanço", "", "no avanço"}, advance); !why.empty())
+        return why;
+    for (const FieldReading& s : advance) {
         if (s.first == 0) continue;  // the head: reached at once
         if (s.second == 0) return "a estação " + num(s.first) + " m tem tempo de avanço 0.";
+        if (!stations.empty() && s.second <= stations.back().second)
+            return "o avanço deve chegar mais tarde às estações mais distantes (estação " + num(s.first) + " m).";
         stations.push_back(s);
-    }
-    std::sort(stations.begin(), stations.end(),
-              [](const FieldReading& p, const FieldReading& q) { return p.first < q.first; });
-    for (std::size_t i = 1; i < stations.size(); ++i) {
-        if (stations[i].first == stations[i - 1].first)
-            return "a estação " + num(stations[i].first) + " m aparece duas vezes no avanço.";
-        if (stations[i].second <= stations[i - 1].second)
-            return "o avanço deve chegar mais tarde às estações mais distantes (estação " + num(stations[i].first) +
-                   " m).";
     }
     if (in.runoffVolume && !(std::isfinite(*in.runoffVolume) && *in.runoffVolume >= 0))
         return "o volume escoado deve ser um número não negativo.";
@@ -391,21 +394,7 @@ std::string readingsProblem(const HydraulicFitInputs& in, std::vector<FieldReadi
         if (!std::isfinite(q.first) || !std::isfinite(q.second) || q.first < 0 || q.second < 0)
             return "as leituras da vazão de saída devem ser números finitos, sem negativos.";
     }
-    for (const FieldReading& s : in.recession) {
-        if (!std::isfinite(s.first) || !std::isfinite(s.second) || s.first < 0 || s.second < 0)
-            return "as leituras da recessão devem ser números finitos, sem negativos.";
-        if (s.first > in.event.L * (1 + 1e-9))
-            return "a estação " + num(s.first) + " m da recessão fica além do comprimento L = " + num(in.event.L) +
-                   " m.";
-        recession.push_back(s);
-    }
-    std::sort(recession.begin(), recession.end(),
-              [](const FieldReading& p, const FieldReading& q) { return p.first < q.first; });
-    for (std::size_t i = 1; i < recession.size(); ++i) {
-        if (recession[i].first == recession[i - 1].first)
-            return "a estação " + num(recession[i].first) + " m aparece duas vezes na recessão.";
-    }
-    return {};
+    return stationsOf(in.recession, in.event.L, {"da recessão", " da recessão", "na recessão"}, recession);
 }
 
 }  // namespace
