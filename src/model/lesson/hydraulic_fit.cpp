@@ -547,23 +547,21 @@ HydraulicFitResult fitHydraulic(const HydraulicFitInputs& inputs, const Hydrauli
                                               problem.failure + ").");
     }
     out.simulations = problem.simulations;
-    double sse = 0;
-    for (const FieldReading& s : problem.stations) {
-        const double r = arrivalAt(out.event, s.first) - s.second;
-        out.residuals.push_back({s.first, r});
-        sse += r * r;
-    }
-    out.rmse = std::sqrt(sse / static_cast<double>(problem.stations.size()));
-    out.relativeRmse = out.rmse / problem.lastTime;
-    if (!problem.recession.empty()) {
-        double recessionSse = 0;
-        for (const FieldReading& s : problem.recession) {
-            const double r = recessionAt(out.event, s.first) - s.second;
-            out.recessionResiduals.push_back({s.first, r});
-            recessionSse += r * r;
+    // Each station's simulated less observed time, and their RMSE.
+    const auto residuals = [&event = out.event](const std::vector<FieldReading>& readings, auto simulated,
+                                                std::vector<FieldReading>& into) {
+        double sse = 0;
+        for (const FieldReading& s : readings) {
+            const double r = simulated(event, s.first) - s.second;
+            into.push_back({s.first, r});
+            sse += r * r;
         }
-        out.recessionRmse = std::sqrt(recessionSse / static_cast<double>(problem.recession.size()));
-    }
+        return std::sqrt(sse / static_cast<double>(readings.size()));
+    };
+    out.rmse = residuals(problem.stations, arrivalAt, out.residuals);
+    out.relativeRmse = out.rmse / problem.lastTime;
+    if (!problem.recession.empty())
+        out.recessionRmse = residuals(problem.recession, recessionAt, out.recessionResiduals);
     if (inputs.runoffVolume || !inputs.outflow.empty()) out.simulatedRunoff = out.event.volumes.runoff;
     if (!std::isfinite(out.rmse))
         return refuse("Não é possível ajustar: a simulação não chega às estações observadas.");
