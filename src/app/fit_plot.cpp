@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <utility>
 
 #include "core/number_format.hpp"
 #include "model/field/fit_boxes.hpp"
@@ -89,9 +90,8 @@ void FitPlot::paintEvent(QPaintEvent*)
     const QRect lower(QPoint(left, main.bottom() + line + 4), QPoint(right, height() - 2 * line));
     const QRect bottom = showsResiduals_ ? lower : main;  // the band the distance axis is read under
 
-    // Every set of dots, the chief readings first.
-    std::vector<const std::vector<QPointF>*> residualSets{&residuals_};
-    std::vector<QColor> residualColors{QColor(30, 90, 200)};
+    // Every set of residuals with its colour, the chief readings' first.
+    std::vector<std::pair<const std::vector<QPointF>*, QColor>> residualSets{{&residuals_, QColor(30, 90, 200)}};
     double xMax = 0;
     double yMax = 0;
     const auto reach = [&xMax, &yMax](const std::vector<QPointF>& points) {
@@ -103,14 +103,13 @@ void FitPlot::paintEvent(QPaintEvent*)
     reach(readings_);
     for (const Dots& d : moreReadings_) {
         reach(d.points);
-        residualSets.push_back(&d.residuals);
-        residualColors.push_back(d.color);
+        residualSets.emplace_back(&d.residuals, d.color);
     }
     for (const Curve& c : curves_) reach(c.points);
     xMax = niceCeiling(xMax);
     yMax = niceCeiling(yMax);
     double eMax = 0;
-    for (const auto* set : residualSets) {
+    for (const auto& [set, color] : residualSets) {
         for (const QPointF& r : *set) eMax = std::max(eMax, std::fabs(r.y()));
     }
     eMax = niceCeiling(eMax);
@@ -167,9 +166,9 @@ void FitPlot::paintEvent(QPaintEvent*)
         // two residuals at one station stand side by side.
         painter.setPen(Qt::NoPen);
         for (std::size_t s = 0; s < residualSets.size(); ++s) {
-            painter.setBrush(residualColors[s]);
+            painter.setBrush(residualSets[s].second);
             const double shift = 5.0 * static_cast<double>(s);
-            for (const QPointF& r : *residualSets[s]) {
+            for (const QPointF& r : *residualSets[s].first) {
                 const QPointF top = toLower(r.x(), r.y());
                 const QPointF zero = toLower(r.x(), 0);
                 painter.drawRect(QRectF(QPointF(top.x() - 2 + shift, std::min(top.y(), zero.y())),

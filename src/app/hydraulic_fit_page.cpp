@@ -398,13 +398,15 @@ void HydraulicFitPage::finished()
     text += field_page::notes(f.warnings);
     showResult(text);
     // Each station's residual, as the plot draws it, in numbers on hover.
-    QString stations = f.recessionResiduals.empty() ? QStringLiteral("Simulado − observado (min):")
-                                                    : QStringLiteral("Avanço, simulado − observado (min):");
-    for (const FieldReading& r : f.residuals) stations += "\n" + shown(r.first) + " m: " + shown(r.second);
-    if (!f.recessionResiduals.empty()) {
-        stations += QStringLiteral("\n\nRecessão, simulado − observado (min):");
-        for (const FieldReading& r : f.recessionResiduals) stations += "\n" + shown(r.first) + " m: " + shown(r.second);
-    }
+    const auto listed = [](QString title, const std::vector<FieldReading>& residuals) {
+        for (const FieldReading& r : residuals) title += "\n" + shown(r.first) + " m: " + shown(r.second);
+        return title;
+    };
+    QString stations = listed(f.recessionResiduals.empty() ? QStringLiteral("Simulado − observado (min):")
+                                                           : QStringLiteral("Avanço, simulado − observado (min):"),
+                              f.residuals);
+    if (!f.recessionResiduals.empty())
+        stations += "\n\n" + listed(QStringLiteral("Recessão, simulado − observado (min):"), f.recessionResiduals);
     resultLabel()->setToolTip(stations);
     showPlot(given);
     apply_->setEnabled(true);

@@ -20,9 +20,9 @@
 // runs cancels it. The plot shows the readings, the simulated advance of
 // the fitted values and the residuals, the recession observed and
 // simulated on the same axes, and the outflow observed and simulated in a
-// second plot under it when there is an outflow sheet; APLICAR writes k, a and TIE into
-// their boxes (and n into the inflow input) as typing would, DESFAZER puts
-// back what it replaced.
+// second plot under it when there is an outflow sheet; APLICAR writes k, a
+// and TIE into their boxes (and n into the inflow input) as typing would,
+// DESFAZER puts back what it replaced.
 #pragma once
 
 #include <QFutureWatcher>

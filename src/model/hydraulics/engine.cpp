@@ -116,18 +116,15 @@ struct Face {
     double dRight = 0;  // d flux / d depth of the cell downstream
 };
 
-// The flow the Newton tolerance scales with, m3/s.
-double flowScale(const EventInputs& in) noexcept { return largestInflow(in) / 1000; }
-
 class EventRun {
 public:
     EventRun(const EventInputs& in, double cutoffMinutes, const std::atomic<bool>* cancel)
         : in_(in), cancel_(cancel), sec_{in.mode, in.bottomWidth, in.sideSlope, in.spacing},
-          n_(static_cast<std::size_t>(in.resolution.cells)), dx_(in.L / static_cast<double>(n_)), q0_(flowScale(in)),
-          invN_(1 / in.manning), cutoff_(cutoffMinutes * 60), h_(n_, 0.0), inf_(n_, 0.0), tau_(n_, 0.0),
-          curve_(n_, 0.0), wetTime_(n_, kNone), recTime_(n_, kNone), started_(n_, 0), hNew_(n_), residual_(n_),
-          hStart_(n_), trend_(n_, 0.0), trendNew_(n_, 0.0), aStar_(n_), infNew_(n_), tauNew_(n_), curveNew_(n_),
-          lower_(n_), diag_(n_), upper_(n_), rhs_(n_), faces_(n_ + 1)
+          n_(static_cast<std::size_t>(in.resolution.cells)), dx_(in.L / static_cast<double>(n_)),
+          q0_(largestInflow(in) / 1000), invN_(1 / in.manning), cutoff_(cutoffMinutes * 60), h_(n_, 0.0), inf_(n_, 0.0),
+          tau_(n_, 0.0), curve_(n_, 0.0), wetTime_(n_, kNone), recTime_(n_, kNone), started_(n_, 0), hNew_(n_),
+          residual_(n_), hStart_(n_), trend_(n_, 0.0), trendNew_(n_, 0.0), aStar_(n_), infNew_(n_), tauNew_(n_),
+          curveNew_(n_), lower_(n_), diag_(n_), upper_(n_), rhs_(n_), faces_(n_ + 1)
     {
     }
 
@@ -155,7 +152,7 @@ private:
     const std::atomic<bool>* cancel_;  // the caller's flag to stop at the next step, or null
     Section sec_;
     std::size_t n_;
-    double dx_, q0_, invN_, cutoff_;
+    double dx_, q0_, invN_, cutoff_;  // q0_: Q0, or an inflow table's largest flow, m3/s
     std::vector<double> h_, inf_, tau_, curve_, wetTime_,
         recTime_;                         // depth m, infiltrated m2/m, tau s, Z taken mm, instants s
     std::vector<unsigned char> started_;  // the cell has held more than the film

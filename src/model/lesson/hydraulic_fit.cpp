@@ -245,16 +245,18 @@ struct Problem {
         }
         hydraulics::EventResult r;
         if (!simulate(u, r)) return false;
+        remember(u, r, f);
+        return true;
+    }
+
+    // The residuals of the run `r` at u into f, kept among the last few.
+    void remember(const std::vector<double>& u, const hydraulics::EventResult& r, std::vector<double>& f)
+    {
         f.assign(residualCount(), 0);
         residualsOf(r, f.data());
         recent.push_front({u, f});
         if (recent.size() > 4) recent.pop_back();
-        return true;
     }
-
-    // A status for GSL: a failed run is a step to refuse (GSL shrinks the
-    // trust region on a non-finite cost), a cancel ends the fit.
-    int statusOfFailure() const { return cancelled ? GSL_EBADFUNC : GSL_SUCCESS; }
 };
 
 std::vector<double> toVector(const gsl_vector* x)
@@ -283,7 +285,7 @@ int jacobianCallback(const gsl_vector* x, void* data, gsl_matrix* J)
     auto& problem = *static_cast<Problem*>(data);
     const std::vector<double> u = toVector(x);
     std::vector<double> f0;
-    if (!problem.residuals(u, f0)) return problem.cancelled ? GSL_EBADFUNC : GSL_EBADFUNC;
+    if (!problem.residuals(u, f0)) return GSL_EBADFUNC;
     std::vector<double> f1;
     for (std::size_t c = 0; c < u.size(); ++c) {
         std::vector<double> moved = u;
@@ -469,9 +471,8 @@ HydraulicFitResult fitHydraulic(const HydraulicFitInputs& inputs, const Hydrauli
         gsl_vector_set(x.get(), i, problem.transforms[i].u(field(problem.base, problem.slots[i])));
 
     // The start must run: a fit that cannot simulate its start has nothing
-    // to go from.
-    // Its water applied (the same in every run: the inflow does not hang
-    // on the soil) weighs the runoff.
+    // to go from. Its water applied (the same in every run: the inflow does
+    // not hang on the soil) weighs the runoff.
     {
         hydraulics::EventResult start;
         if (!problem.simulate(toVector(x.get()), start)) {
@@ -483,9 +484,8 @@ HydraulicFitResult fitHydraulic(const HydraulicFitInputs& inputs, const Hydrauli
         }
         problem.applied = start.volumes.applied;
         if (!(problem.applied > 0)) return refuse("Não é possível ajustar: a simulação não recebeu água.");
-        std::vector<double> f(problem.residualCount(), 0);
-        problem.residualsOf(start, f.data());
-        problem.recent.push_front({toVector(x.get()), std::move(f)});
+        std::vector<double> f;
+        problem.remember(toVector(x.get()), start, f);
     }
 
     gsl_multifit_nlinear_fdf fdf{};
