@@ -2,10 +2,11 @@
 // The hydraulic engine: one irrigation event down a furrow or a border
 // strip computed by the zero-inertia (diffusion-wave) equations of surface
 // irrigation (T. S. Strelkoff and N. D. Katopodes, "Border-irrigation
-// hydraulics with zero inertia", J. Irrig. Drain. Div. ASCE 103, 1977;
-// W. R. Walker and G. V. Skogerboe, "Surface irrigation: theory and
-// practice", 1987, chapters 6 and 9; NRCS NEH 623 chapter 4; FAO 45
-// chapter 5).
+// hydraulics with zero inertia", J. Irrig. Drain. Div. ASCE 103, 1977; for
+// furrows R. L. Elliott, W. R. Walker and G. V. Skogerboe, "Zero-inertia
+// modeling of furrow irrigation advance", J. Irrig. Drain. Div. ASCE 108,
+// 1982; W. R. Walker and G. V. Skogerboe, "Surface irrigation: theory and
+// practice", 1987, chapters 6 and 9).
 //
 // The equations, with x (m) down the run, t (s), A (m2) the flow area,
 // Q (m3/s) the discharge, y (m) the depth and Ai (m2) the volume
@@ -27,15 +28,18 @@
 // water surface slope across the face between cells i-1 and i is
 // s = S0 + (y_{i-1} - y_i) / dx. The face carries
 //
-//   F = K(y_up - yFilm) * s / sqrt(|s| + eps),   K(d) = A(d) R(d)^(2/3) / n,
+//   F = K(d) * s / sqrt(|s| + eps),   K(d) = A(d) R(d)^(2/3) / n,
 //
-// with y_up the depth of the cell whose water surface is higher (upwinded
-// conveyance: a cell with no water sends none), yFilm = kFilmDepth a film
-// that wets the ground but does not flow (the wet-dry threshold: a face
-// whose upstream cell holds less carries nothing), and eps =
-// kSlopeRegularization, which keeps dF/ds finite where the surface is
-// level (it changes the flux by a relative eps / (2|s|): 1e-6 at s = 0.005).
-// Each step of dt solves, for every cell,
+// with d the face's flowing depth: the mean of its two cells' depths less
+// yFilm, held to twice the upstream cell's (the cell whose water surface is
+// higher) depth less yFilm. The mean keeps a front or a drawdown from being
+// carried a cell ahead by the deeper cell, which made the advance on a
+// coarse grid early (an upwinded depth put L/4 of the reference furrow 7 %
+// early at 150 cells); the hold sends nothing out of a cell that holds no
+// more than yFilm = kFilmDepth, a film that wets the ground but does not
+// flow (the wet-dry threshold). eps = kSlopeRegularization keeps dF/ds
+// finite where the surface is level (it changes the flux by a relative
+// eps / (2|s|): 1e-6 at s = 0.005). Each step of dt solves, for every cell,
 //
 //   (A(y_i) - A*_i) dx / dt + F_{i+1/2} - F_{i-1/2} = 0          (backward Euler)
 //
@@ -44,9 +48,9 @@
 // carries nothing when the tail is blocked and, when it is open (free
 // draining), the normal flow of the last cell's depth K(y - yFilm) sqrt(S0)
 // on a slope, or on a level bed (S0 = 0, where normal flow does not exist)
-// the flow that the water surface slope of the last interior face drives,
-// the surface carried on to the edge (a choice: critical depth at a brink
-// would let a level run drain faster).
+// the flow over a free overfall, critical at the last cell's depth less
+// yFilm: Q = sqrt(g A^3 / T) (the outfall of level borders and basins in
+// Walker and Skogerboe, and in SRFR).
 //
 // Infiltration is split from the flow: the soil drinks first, from the
 // water at the start of the step, then the flow is solved from what is
@@ -60,28 +64,36 @@
 //
 // Only the cells up to two beyond the furthest one the water has touched
 // enter the Newton system; when the last of them passes the film within
-// the step, the range grows and the step is solved again, so the front may
-// cross several cells in one step. Newton starts from the depths the last
-// step's flow trend leads to; a cell's rise in one iteration is held to
-// what it would be if its whole lack of water went into its own storage
-// (where a dry V's top width vanishes the linearised storage would throw it
-// far too high), and no depth goes below zero.
+// the step, the range grows and the step is solved again. Newton starts
+// from the depths the last step's flow trend leads to; a cell's rise in one
+// iteration is held to what it would be if its whole lack of water went
+// into its own storage (where a dry V's top width vanishes the linearised
+// storage would throw it far too high), and no depth goes below zero.
 //
 // Time steps. dt starts at kFirstTimeStep, grows by kStepGrowth after an
 // easy step (at most kEasyIterations iterations) up to the resolution's
-// maxTimeStep (60 s by default: halving it with the cells moves the tail
-// arrival of the reference furrow by 0.4 %), and is halved when Newton does
-// not converge within kMaxNewtonIterations or a pivot fails; below
-// kMinTimeStep the event stops with "um passo não convergiu". Steps end
+// maxTimeStep (60 s by default), and is halved when Newton does not
+// converge within kMaxNewtonIterations or a pivot fails. While a front runs
+// into dry cells, a step is also held to kFrontCourant of the time the
+// front took over each of its last cells (or, when it has stood longer, of
+// the time since it last moved): a front that crosses several cells in one
+// step runs ahead of the equations' answer, and the larger the step the
+// further. With both, the default grid and steps keep every quarter of the
+// advance, the runoff and the low quarter's depth within a few per cent of
+// a run at four times the cells and a quarter of the steps. Steps end
 // exactly on the cut-off, the cutback, every surge switch and every output
 // time (two even steps rather than a full one and a sliver before each).
 //
 // Newton converges when every cell's residual is below kResidualTolerance
-// Q0 (m3/s). The water a step leaves unaccounted is the sum of the
-// residuals times dt, so over the event the balance is out by at most
-// N kResidualTolerance Q0 times the event's duration: 1.5e-5 of the water
-// applied for 150 cells and an event as long again as the inflow, far
-// inside the 0.1 % asked of it.
+// Q0 (m3/s), or below what a rounding of its depth (kRoundingDepth) moves
+// it: deep still water on short cells has a conveyance so large that no
+// iteration lowers the residual further. The water a step leaves
+// unaccounted is the sum of the residuals times dt, so over the event the
+// balance is out by at most N kResidualTolerance Q0 times the event's
+// duration: 1.5e-5 of the water applied for 150 cells and an event as long
+// again as the inflow. Below kMinTimeStep the event stops with a reason
+// that names what stood on the run (cells shorter than kShortCell, water
+// deeper than kDeepWater) and what to change.
 //
 // Front and recession. A point is reached (advance) when its cell's depth
 // first rises above kWetDepth, and water has gone from it (recession) when
@@ -92,21 +104,27 @@
 // stationSpacing m, always 0 and L) interpolate the cell centres; the
 // advance at x = 0 is 0.
 //
-// The event ends when, after the cut-off, no cell holds more than
-// kWetDepth (recession complete); or when, after the cut-off, no depth
-// changes faster than kPondedRate (water ponded behind a blocked tail: it
-// stays on the surface and is reported as surface volume, the points still
-// under water having no recession time); or at kMaxEventTime (48 h), an
-// error. Surge: the inflow runs for onTime and stops for offTime in turn
-// from t = 0, counted in clock time, until the cut-off. An inflow table
-// (a hydrograph measured at the head) replaces Q0: the steps end on its
-// readings, so that the inflow, linear between them, enters whole.
+// How an event ends. After the cut-off, once no face carries more than
+// kStillFlux Q0 the water stands: the flow is no longer solved, each cell
+// soaks in what it holds, and the event ends when no cell holds more than
+// kWetDepth (recession complete). Standing water that could not soak in by
+// kMaxEventTime (48 h) ends the event at once as ponded: it stays on the
+// surface and is
+// reported as surface volume, the points still under water having no
+// recession time. Water still on the surface at 48 h also ends it as
+// ponded. Only a cut-off beyond 48 h is an error. Surge: the inflow runs
+// for onTime and stops for offTime in turn from t = 0, counted in clock
+// time, until the cut-off; each lasts at least kShortestSurge, and there
+// are at most kMaxSurgeCycles cycles. An inflow table (a hydrograph
+// measured at the head) replaces Q0: the steps end on its readings, so
+// that the inflow, linear between them, enters whole.
 //
 // Everything is plain double arithmetic; the event is a pure function of
 // its inputs (no globals, safe to run on several threads); the arrays of a
 // run are allocated once at its start, and a step allocates nothing (the
-// frames, reserved for twice the cut-off, are appended between steps). What cannot be computed comes back
-// as ok = false with the reason in Portuguese.
+// frames, reserved for twice the cut-off, are appended between steps).
+// What cannot be computed comes back as ok = false with the reason in
+// Portuguese.
 #pragma once
 
 #include <atomic>
@@ -125,15 +143,21 @@ inline constexpr double kWetDepth = 1e-3;             // m: depth that marks the
 inline constexpr double kSlopeRegularization = 1e-8;  // eps, m/m, in s / sqrt(|s| + eps)
 inline constexpr double kResidualTolerance = 1e-7;    // Newton: each cell's residual below this times Q0
 inline constexpr int kMaxNewtonIterations = 25;
+inline constexpr double kRoundingDepth = 1e-14;   // relative rounding of a depth: a residual below what it moves is met
 inline constexpr int kEasyIterations = 5;                // a step that converges within this many grows the next
 inline constexpr double kStepGrowth = 1.5;               // the factor it grows by
 inline constexpr double kFirstTimeStep = 0.5;            // s
 inline constexpr double kMinTimeStep = 1e-4;             // s
 inline constexpr double kMinJacobianWidth = 1e-6;        // m: top width floor of the Jacobian (a dry V has none)
-inline constexpr double kPondedRate = 1e-9;              // m/s: surface deemed still below this rate of change
+inline constexpr double kStillFlux = 1e-4;               // after the cut-off the water stands once no face carries more than this times Q0
+inline constexpr double kFrontCourant = 0.25;            // cells the front may cross in one step
 inline constexpr double kMaxEventTime = 48 * 3600.0;     // s
+inline constexpr double kShortCell = 0.05;               // m: cells shorter than this make a step hard to solve
+inline constexpr double kDeepWater = 0.5;                // m: deeper water than any furrow or dike holds
 inline constexpr double kCutoffSearchTolerance = 0.1;    // min: width of the last bracket of the cut-off search
 inline constexpr double kMaxSearchedCutoff = 24 * 60.0;  // min: the longest cut-off the search tries
+inline constexpr double kShortestSurge = 1.0;            // min: the shortest on- or off-time of a surge
+inline constexpr double kMaxSurgeCycles = 500;           // surge cycles before the cut-off, at most
 
 enum class IntakeConvention { Spacing, Perimeter };
 enum class Tail { Open, Blocked };
@@ -156,7 +180,7 @@ struct Surge {
 
 struct Resolution {
     int cells = 150;            // N
-    double maxTimeStep = 60;    // s
+    double maxTimeStep = 30;    // s
     double outputInterval = 1;  // min, between snapshots and hydrograph points
     double stationSpacing = 1;  // m, about: the stations divide L evenly
 };
@@ -280,8 +304,11 @@ inline constexpr std::string_view kCancelledReason = "cálculo cancelado";
 [[nodiscard]] double kostiakovLewis(double k, double a, double TIE, double tau) noexcept;
 
 // The power law x = p t^r fitted by least squares on the logarithms of the
-// computed advance (stations with x > 0 and t > 0); invalid with fewer than
-// two such points.
+// computed advance at the stations from the first tenth of the run on
+// (kAdvanceFitStart): the first metres, reached in seconds, would otherwise
+// weigh most on the logarithms and move p and r with the grid. Invalid with
+// fewer than two such points.
+inline constexpr double kAdvanceFitStart = 0.1;  // fraction of L where the stations of the fit begin
 struct PowerLawFit {
     bool valid = false;
     double p = 0;  // m/min^r

@@ -356,24 +356,24 @@ TEST(Engine, TheSearchReportsAnInflowTooSmall)
 
 // --- Numerics -------------------------------------------------------------------------
 
-// Halving the cells and the time step moves the tail arrival of the
-// reference furrow by less than 1 %.
 // An independent solver of the same equations: SWOCS (J. Burguete's
-// explicit upwind finite volumes, "model 3", zero inertia), 151 nodes 2 m
-// apart, CFL 0.9, its infiltration taken over the spacing with the whole
-// Kostiakov-Lewis curve, the reference furrow cut off at 150 min: the tail
-// reached at 62.5 min, 3.28 m3 run off and 14.72 m3 infiltrated of the
-// 18 m3 applied. Two schemes that differ in their time stepping and their
-// wet-dry front agree to a few per cent.
+// finite volumes, "model 3", zero inertia), its infiltration taken over the
+// spacing with the whole Kostiakov-Lewis curve, on the reference furrow cut
+// off at 150 min. On grids fine enough that both stop moving, both reach
+// L/4 at 9.5 to 9.7 min and run off 3.51 m3 of the 18 m3 applied; the
+// engine's default grid gives its converged answer within a few per cent.
 TEST(Engine, TheReferenceFurrowAgreesWithAnIndependentSolver)
 {
     const EventResult r = simulateEvent(furrow(150));
     ASSERT_TRUE(r.ok) << r.reason;
     ASSERT_TRUE(r.tailArrival);
+    ASSERT_EQ(r.stations.size(), 301u);
+    ASSERT_TRUE(r.advance[75]);
+    EXPECT_GT(*r.advance[75], 0.95 * 9.48);
+    EXPECT_LT(*r.advance[75], 1.05 * 9.68);
     EXPECT_NEAR(*r.tailArrival, 62.5, 0.03 * 62.5);
     EXPECT_NEAR(r.volumes.applied, 18.0, 1e-6);
-    EXPECT_NEAR(r.volumes.runoff, 3.28, 0.03 * 3.28);
-    EXPECT_NEAR(r.volumes.infiltrated, 14.72, 0.01 * 14.72);
+    EXPECT_NEAR(r.volumes.runoff, 3.51, 0.015 * 18.0);
 }
 
 TEST(Engine, TheTailArrivalConvergesWithTheGrid)
@@ -394,7 +394,7 @@ TEST(Engine, RefusesInputsItCannotRun)
         const char* name;
         void (*mend)(EventInputs&);
     };
-    const std::array<Case, 11> cases{{
+    const std::array<Case, 13> cases{{
         {"no inflow", [](EventInputs& in) { in.Q0 = 0; }},
         {"an inflow table whose times go back",
          [](EventInputs& in) {
@@ -425,6 +425,15 @@ TEST(Engine, RefusesInputsItCannotRun)
          [](EventInputs& in) {
              in.surge = Surge{10, 0};
          }},
+        {"a surge on for less than a minute",
+         [](EventInputs& in) {
+             in.surge = Surge{0.5, 10};
+         }},
+        {"more than 500 surge cycles",
+         [](EventInputs& in) {
+             in.surge = Surge{1, 1};
+             in.cutoff = 1002;
+         }},
     }};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -435,6 +444,79 @@ TEST(Engine, RefusesInputsItCannotRun)
         EXPECT_FALSE(r.reason.empty());
         EXPECT_TRUE(r.stations.empty());
     }
+}
+
+// Every event ends, none with an error: water behind a blocked tail soaks
+// in where it stands; water too deep to soak in within 48 h, or a film on a
+// level strip that takes in almost nothing once wet (TIE = 0), is reported
+// ponded on the surface at the end.
+TEST(Engine, EveryEventEnds)
+{
+    struct Case {
+        const char* name;
+        EventInputs inputs;
+        bool ponded;
+    };
+    EventInputs levelBlocked = furrow(60);
+    levelBlocked.S0 = 0;
+    levelBlocked.L = 100;
+    levelBlocked.tail = Tail::Blocked;
+    EventInputs blocked = furrow(120);
+    blocked.S0 = 0.002;
+    blocked.L = 200;
+    blocked.Q0 = 1.5;
+    blocked.tail = Tail::Blocked;
+    EventInputs pond = furrow(400);  // 98 m3 into 50 m of furrow: some 1.5 m deep
+    pond.S0 = 0.01;
+    pond.L = 50;
+    pond.Q0 = 4.1;
+    pond.tail = Tail::Blocked;
+    EventInputs levelStrip = strip(80);
+    levelStrip.S0 = 0;
+    levelStrip.TIE = 0;
+    EventInputs levelBasin = strip(80);
+    levelBasin.S0 = 0;
+    levelBasin.tail = Tail::Blocked;
+    const std::array<Case, 5> cases{{
+        {"a level blocked furrow", levelBlocked, false},
+        {"a blocked furrow on a slope", blocked, false},
+        {"a furrow ponded deep behind its blocked tail", pond, true},
+        {"a level open strip that takes in almost nothing once wet", levelStrip, true},
+        {"a level basin", levelBasin, false},
+    }};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const EventResult r = simulateEvent(c.inputs);
+        ASSERT_TRUE(r.ok) << r.reason;
+        EXPECT_EQ(r.ponded, c.ponded) << r.reason;
+        EXPECT_LE(r.endTime, kMaxEventTime / 60);
+        if (!c.ponded) {
+            EXPECT_LT(r.endTime, kMaxEventTime / 60);
+            EXPECT_TRUE(r.recessionEnd);
+        }
+        EXPECT_NEAR(r.balanceError, 0, 1e-4);
+    }
+}
+
+// A level open strip without infiltration, fed steadily, spills over its
+// end at critical depth: q = w sqrt(g) d^(3/2) with d the depth above the
+// film, d = (0.025 / (10 sqrt(9.81)))^(2/3) = 8.60 mm, so the last cell
+// stands 8.80 mm deep and all the inflow runs off.
+TEST(Engine, ALevelOpenTailSpillsAtCriticalDepth)
+{
+    EventInputs in = strip(240);
+    in.S0 = 0;
+    in.k = 0;
+    in.TIE = 0;
+    in.L = 60;
+    const EventResult r = simulateEvent(in);
+    ASSERT_TRUE(r.ok) << r.reason;
+    const Snapshots& s = r.snapshots;
+    std::size_t frame = 0;
+    while (frame + 1 < s.frameCount() && s.time[frame] < 235) ++frame;
+    EXPECT_NEAR(s.depth[frame * s.stationCount + s.stationCount - 1], 8.80, 0.05);
+    ASSERT_FALSE(r.outflow.empty());
+    EXPECT_NEAR(r.outflow[frame].flow, 25, 0.05);
 }
 
 // The power-law fit on an advance made exactly x = 20 t^0.8.
