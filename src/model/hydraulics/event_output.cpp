@@ -12,6 +12,35 @@ double EventRun::frontPosition() const noexcept
     return 0;
 }
 
+void EventRun::soakFilm(double t)
+{
+    const double left = kMaxEventTime - t;
+    for (std::size_t i = 0; i < n_; ++i) {
+        const double a = sec_.area(h_[i]);
+        if (a <= 0 || !started_[i]) continue;
+        // As much as the soil can still take by the event's limit: on a soil
+        // that takes nothing the film stays on the surface.
+        const double width = intakeWidth(h_[i]);
+        const double can = kostiakovLewis(in_.k, in_.a, in_.TIE, (tau_[i] + left) / 60) - curve_[i];
+        const double take = std::min(a, std::max(can, 0.0) * width / 1000);
+        if (!(take > 0)) continue;
+        inf_[i] += take;
+        curve_[i] += take * 1000 / width;
+        h_[i] = sec_.depthOfArea(a - take);
+    }
+}
+
+void EventRun::dropLastFrame(EventResult& r)
+{
+    Snapshots& s = r.snapshots;
+    s.time.pop_back();
+    s.front.pop_back();
+    s.volumes.pop_back();
+    r.outflow.pop_back();
+    s.depth.resize(s.depth.size() - s.stationCount);
+    s.infiltrated.resize(s.infiltrated.size() - s.stationCount);
+}
+
 double EventRun::surfaceVolume() const noexcept
 {
     double v = 0;

@@ -184,7 +184,13 @@ EventResult EventRun::run()
         if (t >= cutoff_) {
             bool anyWet = false;
             for (const double h : h_) anyWet = anyWet || h >= kWetDepth;
-            if (!anyWet) break;
+            if (!anyWet) {
+                // The recession is complete: the film left on the ground
+                // soaks in where it stands, and the last frame shows it so.
+                soakFilm(t);
+                if (r.snapshots.time.back() >= t / 60) dropLastFrame(r);
+                break;
+            }
             // Once no face carries more than a trickle, the water stands: it
             // soaks in where it is, without the flow being solved, and the
             // event ends when it has gone; water that cannot soak in within

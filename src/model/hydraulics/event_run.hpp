@@ -55,6 +55,8 @@ private:
     [[nodiscard]] bool soaksInTime(double t) const noexcept;
     [[nodiscard]] std::string stallReason(double t) const;
     void infiltrate(double dt);
+    void soakFilm(double t);  // the film left below kWetDepth soaks in, as far as the soil takes it
+    static void dropLastFrame(EventResult& r);
     [[nodiscard]] double atStation(const std::vector<double>& cells, double x) const noexcept;
     [[nodiscard]] std::size_t cellOf(double x) const noexcept;
     void finish(EventResult& r, double t) const;

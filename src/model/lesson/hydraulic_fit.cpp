@@ -348,6 +348,38 @@ std::optional<std::pair<double, double>> twoPointStart(const hydraulics::EventIn
     return std::pair{fit.value->k, fit.value->a};
 }
 
+// The point of least cost among the start and a coarse grid of k and a
+// around it (kScanK times the start's k, kScanA for a), at the start's
+// other parameters; empty when no point of the grid runs or betters the
+// start. Every point is one event.
+std::optional<std::vector<double>> scanStart(Problem& problem, const std::vector<double>& start)
+{
+    const auto cost = [&problem](const std::vector<double>& u) {
+        std::vector<double> f;
+        if (!problem.residuals(u, f)) return std::numeric_limits<double>::infinity();
+        double sum = 0;
+        for (const double v : f) sum += v * v;
+        return std::isfinite(sum) ? sum : std::numeric_limits<double>::infinity();
+    };
+    const double startCost = cost(start);
+    double bestCost = startCost;
+    std::vector<double> best = start;
+    const hydraulics::EventInputs at = problem.eventAt(start);
+    for (const double kFactor : kScanK) {
+        for (const double a : kScanA) {
+            if (problem.cancelled) return std::nullopt;
+            std::vector<double> u = start;
+            u[0] = problem.transforms[0].u(std::clamp(at.k * kFactor, kBounds.k.lo, kBounds.k.hi));
+            u[1] = problem.transforms[1].u(a);
+            const double c = cost(u);
+            if (c < bestCost) bestCost = c, best = u;
+        }
+    }
+    problem.failure.clear();
+    if (!(bestCost < startCost)) return std::nullopt;
+    return best;
+}
+
 // What a sheet of stations is called in the messages.
 struct StationWords {
     const char* readings;  // "do avanço"
@@ -469,6 +501,20 @@ HydraulicFitResult fitHydraulic(const HydraulicFitInputs& inputs, const Hydrauli
     std::unique_ptr<gsl_vector, GslFree> x(gsl_vector_alloc(p));
     for (std::size_t i = 0; i < p; ++i)
         gsl_vector_set(x.get(), i, problem.transforms[i].u(field(problem.base, problem.slots[i])));
+    // A coarse scan of k and a around the start (the other parameters as
+    // they start): Levenberg-Marquardt goes from the best of the scan and
+    // the start, so that a poor start does not leave it in a far valley.
+    if (const auto best = scanStart(problem, toVector(x.get()))) {
+        for (std::size_t i = 0; i < p; ++i) gsl_vector_set(x.get(), i, (*best)[i]);
+        const hydraulics::EventInputs chosen = problem.eventAt(*best);
+        out.startK = chosen.k;
+        out.startA = chosen.a;
+    }
+    if (problem.cancelled) {
+        out.cancelled = true;
+        out.simulations = problem.simulations;
+        return refuse("Ajuste cancelado.");
+    }
 
     // The start must run: a fit that cannot simulate its start has nothing
     // to go from. Its water applied (the same in every run: the inflow does

@@ -43,9 +43,10 @@
 // scaled gradient falls below kGTolerance, when the cost changes by less
 // than kFTolerance of itself, when no step inside the trust region lowers
 // the cost (the bottom, at the engine's resolution), or after
-// maxIterations (a warning). The start is the two-point method on the
-// station nearest L/2 and the furthest, or the
-// typed k and a when that method cannot be made.
+// maxIterations (a warning). The start is the best, by the cost, of the
+// two-point method on the station nearest L/2 and the furthest (or the
+// typed k and a when that method cannot be made) and a coarse scan around
+// it: k at kScanK times the start's, a at each of kScanA, twenty events.
 //
 // Warnings: a parameter at 0.1 % of its transform's range from a bound,
 // and a direction the readings do not pin down: the smallest singular value
@@ -62,6 +63,7 @@
 // errors: what cannot be fitted comes back as a reason in Portuguese.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -96,6 +98,9 @@ inline constexpr double kGTolerance = 1e-8;     // GSL's scaled gradient
 inline constexpr double kFTolerance = 1e-10;    // GSL's relative change of the cost
 inline constexpr double kFlatDirection = 1e-3;  // smallest / largest singular value of J
 inline constexpr double kBoundMargin = 1e-3;    // of the transform's range
+// The coarse scan before the solver: k times each factor, a at each value.
+inline constexpr std::array<double, 5> kScanK{0.25, 0.5, 1, 2, 4};
+inline constexpr std::array<double, 4> kScanA{0.1, 0.3, 0.5, 0.7};
 
 struct HydraulicFitInputs {
     // The field, the inflow and the management as they were; k, a, TIE and
@@ -118,12 +123,12 @@ struct HydraulicFitInputs {
 struct HydraulicFitOptions {
     // The engine's resolution in every run of the fit (the stations are
     // set by the fit): the engine's cells, with time steps of at most 5 s
-    // rather than 60. At 60 s, and still at 10 s, an arrival time moves in
+    // rather than 30. At 60 s, and still at 10 s, an arrival time moves in
     // jumps of up to 0.1 min as a small change of k changes how the front
     // crosses its cells within a step, and the solver stalls on that noise
     // 2 to 30 % from the answer; at 5 s the arrival times follow k smoothly.
     hydraulics::Resolution resolution = fitResolution();
-    int maxIterations = 100;  // k, a and n crawl along their valley: 65 in the tests
+    int maxIterations = 200;  // k, a and n crawl along their valley: 104 in the tests
     // Called before every simulation with the count run so far; returning
     // false stops the fit ("cancelado"). May be empty.
     std::function<bool(int simulations)> progress;
