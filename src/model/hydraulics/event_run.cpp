@@ -236,8 +236,8 @@ EventResult EventRun::run()
         if (!notes.empty()) notes += "; ";
         notes += in_.S0 == 0 && in_.tail == Tail::Blocked
                      ? "a água nunca sai de uma bacia nivelada fechada: ficou empoçada na superfície"
-                     : in_.tail == Tail::Blocked ? "a água ficou empoçada na superfície atrás do fim fechado"
-                                                 : "depois de 48 h ainda havia água parada na superfície";
+                 : in_.tail == Tail::Blocked ? "a água ficou empoçada na superfície atrás do fim fechado"
+                                             : "depois de 48 h ainda havia água parada na superfície";
     }
     if (!notes.empty()) r.reason = r.reason.empty() ? notes : r.reason + "; " + notes;
     return r;

@@ -13,7 +13,7 @@
 
 namespace tarvinel::hydraulics::detail {
 
-inline constexpr double kNone = -1;  // an instant not reached
+inline constexpr double kNone = -1;       // an instant not reached
 inline constexpr double kGravity = 9.81;  // m/s2
 
 struct Face {
@@ -71,7 +71,7 @@ private:
     std::vector<unsigned char> started_;  // the cell has held more than the film
     std::vector<double> hNew_, residual_, hStart_, trend_, trendNew_, aStar_, infNew_, tauNew_, curveNew_, lower_,
         diag_, upper_, rhs_;
-    std::vector<Face> faces_;  // faces_[j] between cells j-1 and j; faces_[n] the tail
+    std::vector<Face> faces_;      // faces_[j] between cells j-1 and j; faces_[n] the tail
     std::vector<double> lastWet_;  // s: when each cell last rose past kWetDepth
     double applied_ = 0, runoff_ = 0, tailFlux_ = 0;
     double largestFlux_ = 0;  // m3/s: the largest face flux of the last step solved

@@ -82,7 +82,8 @@ int EventRun::solve(double dt, double qIn, std::size_t last)
             // surface slope made of rounding gives a residual no iteration
             // can lower; below what a rounding of the depths moves, the
             // residual is as small as it can be.
-            const double rounding = kRoundingDepth * std::max(hi, 1e-3) * (std::abs(diag_[i]) + std::abs(lower_[i]) + std::abs(upper_[i]));
+            const double rounding =
+                kRoundingDepth * std::max(hi, 1e-3) * (std::abs(diag_[i]) + std::abs(lower_[i]) + std::abs(upper_[i]));
             worst = std::max(worst, std::abs(rhs_[i]) * tolerance / std::max(tolerance, rounding));
         }
         if (m == n_) lower_[n_ - 1] += faces_[n_].dRight;

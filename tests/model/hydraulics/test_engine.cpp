@@ -498,6 +498,30 @@ TEST(Engine, EveryEventEnds)
     }
 }
 
+// The depletion time Td is when the water leaves the head: the recession
+// at the head's station, on a furrow, a strip and a blocked furrow.
+TEST(Engine, TheDepletionTimeIsTheRecessionAtTheHead)
+{
+    EventInputs blocked = furrow(100);
+    blocked.tail = Tail::Blocked;
+    blocked.S0 = 0.002;
+    for (const EventInputs& in : {furrow(150), strip(60), blocked}) {
+        const EventResult r = simulateEvent(in);
+        ASSERT_TRUE(r.ok) << r.reason;
+        ASSERT_TRUE(r.depletionTime);
+        ASSERT_FALSE(r.recession.empty());
+        ASSERT_TRUE(r.recession.front());
+        EXPECT_EQ(*r.depletionTime, *r.recession.front());
+        EXPECT_GT(*r.depletionTime, *in.cutoff);
+        // The head drains first: no station's water leaves before it.
+        for (const auto& t : r.recession) {
+            if (t) {
+                EXPECT_GE(*t, *r.depletionTime - 1e-9);
+            }
+        }
+    }
+}
+
 // A level open strip without infiltration, fed steadily, spills over its
 // end at critical depth: q = w sqrt(g) d^(3/2) with d the depth above the
 // film, d = (0.025 / (10 sqrt(9.81)))^(2/3) = 8.60 mm, so the last cell
