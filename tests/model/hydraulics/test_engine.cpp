@@ -356,24 +356,64 @@ TEST(Engine, TheSearchReportsAnInflowTooSmall)
 
 // --- Numerics -------------------------------------------------------------------------
 
-// An independent solver of the same equations: SWOCS (J. Burguete's
-// finite volumes, "model 3", zero inertia), its infiltration taken over the
-// spacing with the whole Kostiakov-Lewis curve, on the reference furrow cut
-// off at 150 min. On grids fine enough that both stop moving, both reach
-// L/4 at 9.5 to 9.7 min and run off 3.51 m3 of the 18 m3 applied; the
-// engine's default grid gives its converged answer within a few per cent.
-TEST(Engine, TheReferenceFurrowAgreesWithAnIndependentSolver)
+// An independent solver of the same equations: SWOCS (J. Burguete,
+// "model 3", zero inertia, its implicit upwind scheme), with the
+// infiltration taken over the spacing by the whole Kostiakov-Lewis curve,
+// a tail at normal depth (or closed) and R = y on a strip, as here; run on
+// 641 or 1281 nodes, where it no longer moves (within 0.1 to 0.75 % of its
+// Richardson extrapolation). The engine's default grid gives its answers:
+// every quarter of the advance within 3 % (5 % at L/4) and the runoff within
+// 1.5 % of the water applied.
+TEST(Engine, TheDefaultAgreesWithAnIndependentSolverAtConvergedGrids)
 {
-    const EventResult r = simulateEvent(furrow(150));
-    ASSERT_TRUE(r.ok) << r.reason;
-    ASSERT_TRUE(r.tailArrival);
-    ASSERT_EQ(r.stations.size(), 301u);
-    ASSERT_TRUE(r.advance[75]);
-    EXPECT_GT(*r.advance[75], 0.95 * 9.48);
-    EXPECT_LT(*r.advance[75], 1.05 * 9.68);
-    EXPECT_NEAR(*r.tailArrival, 62.5, 0.03 * 62.5);
-    EXPECT_NEAR(r.volumes.applied, 18.0, 1e-6);
-    EXPECT_NEAR(r.volumes.runoff, 3.51, 0.015 * 18.0);
+    struct Case {
+        const char* name;
+        EventInputs inputs;
+        std::array<double, 4> advance;  // min, at L/4, L/2, 3L/4 and L
+        double runoff;                  // m3
+    };
+    EventInputs levelBlocked = furrow(90);
+    levelBlocked.S0 = 0;
+    levelBlocked.L = 100;
+    levelBlocked.tail = Tail::Blocked;
+    EventInputs blocked = furrow(120);
+    blocked.S0 = 0.002;
+    blocked.L = 200;
+    blocked.Q0 = 1.5;
+    blocked.tail = Tail::Blocked;
+    EventInputs gentleStrip = strip(100);
+    gentleStrip.Q0 = 40;
+    gentleStrip.S0 = 0.001;
+    EventInputs steepStrip = strip(120);
+    steepStrip.Q0 = 30;
+    steepStrip.S0 = 0.01;
+    steepStrip.manning = 0.25;
+    steepStrip.L = 300;
+    EventInputs looseSoil = furrow(200);
+    looseSoil.k = 12;
+    looseSoil.a = 0.4;
+    looseSoil.TIE = 0.1;
+    looseSoil.Q0 = 3;
+    const std::array<Case, 6> cases{{
+        {"the reference furrow", furrow(150), {9.64, 22.38, 38.91, 62.71}, 3.534},
+        {"a level blocked furrow", levelBlocked, {3.32, 8.32, 14.38, 21.38}, 0},
+        {"a blocked furrow on a slope", blocked, {8.53, 20.27, 34.83, 53.81}, 0},
+        {"a gentle strip", gentleStrip, {15.83, 36.52, 59.49, 84.31}, 99.72},
+        {"a steep rough strip", steepStrip, {25.81, 55.92, 90.57, 132.09}, 37.18},
+        {"a looser soil", looseSoil, {12.48, 33.54, 62.03, 98.00}, 10.421},
+    }};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const EventResult r = simulateEvent(c.inputs);
+        ASSERT_TRUE(r.ok) << r.reason;
+        const std::size_t last = r.stations.size() - 1;
+        for (std::size_t q = 0; q < 4; ++q) {
+            const std::size_t j = (q + 1) * last / 4;
+            ASSERT_TRUE(r.advance[j]);
+            EXPECT_NEAR(*r.advance[j], c.advance[q], (q == 0 ? 0.05 : 0.03) * c.advance[q]) << "x = " << r.stations[j];
+        }
+        EXPECT_NEAR(r.volumes.runoff, c.runoff, 0.015 * r.volumes.applied);
+    }
 }
 
 TEST(Engine, TheTailArrivalConvergesWithTheGrid)
