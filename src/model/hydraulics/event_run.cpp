@@ -3,9 +3,25 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <charconv>
+#include <system_error>
 
 namespace tarvinel::hydraulics::detail {
+
+namespace {
+
+// `value` with `decimals` decimals and a decimal comma, whatever the C
+// library's locale.
+std::string decimal(double value, int decimals)
+{
+    char buffer[64];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    std::string text(buffer, error == std::errc{} ? end : buffer);
+    std::replace(text.begin(), text.end(), '.', ',');
+    return text;
+}
+
+}  // namespace
 
 double EventRun::inflowAt(double t) const noexcept
 {
@@ -94,24 +110,28 @@ std::string EventRun::stallReason(double t) const
     std::size_t deepest = 0;
     for (std::size_t i = 1; i < n_; ++i)
         if (h_[i] > h_[deepest]) deepest = i;
-    const char* run = in_.mode == Mode::Furrow ? "o sulco" : "a faixa";
-    char text[400];
+    std::string text = "o cálculo não convergiu aos ";
+    text += decimal(t / 60, 1);
+    text += " min";
     if (dx_ < kShortCell) {
-        std::snprintf(text, sizeof text,
-                      "o cálculo não convergiu aos %.1f min: com L = %.2f m as células têm %.1f cm, curtas demais "
-                      "para a água que entra; use um comprimento L de alguns metros ou mais",
-                      t / 60, in_.L, dx_ * 100);
+        text += ": com L = ";
+        text += decimal(in_.L, 2);
+        text += " m as células têm ";
+        text += decimal(dx_ * 100, 1);
+        text += " cm, curtas demais para a água que entra; use um comprimento L de alguns metros ou mais";
     } else if (h_[deepest] > kDeepWater) {
-        std::snprintf(text, sizeof text,
-                      "o cálculo não convergiu aos %.1f min: a água chegou a %.2f m de profundidade a %.0f m da "
-                      "cabeceira, mais do que %s comporta; diminua a vazão Q0 ou o tempo de corte%s",
-                      t / 60, h_[deepest], (static_cast<double>(deepest) + 0.5) * dx_, run,
-                      in_.tail == Tail::Blocked ? ", ou abra o fim" : "");
+        text += ": a água chegou a ";
+        text += decimal(h_[deepest], 2);
+        text += " m de profundidade a ";
+        text += decimal((static_cast<double>(deepest) + 0.5) * dx_, 0);
+        text += in_.mode == Mode::Furrow ? " m da cabeceira, mais do que o sulco comporta"
+                                         : " m da cabeceira, mais do que a faixa comporta";
+        text += "; diminua a vazão Q0 ou o tempo de corte";
+        if (in_.tail == Tail::Blocked) text += ", ou abra o fim";
     } else {
-        std::snprintf(text, sizeof text,
-                      "o cálculo não convergiu aos %.1f min, com a frente a %.0f m da cabeceira; tente uma vazão "
-                      "Q0 ou um n de Manning um pouco diferentes",
-                      t / 60, frontPosition());
+        text += ", com a frente a ";
+        text += decimal(frontPosition(), 0);
+        text += " m da cabeceira; tente uma vazão Q0 ou um n de Manning um pouco diferentes";
     }
     return text;
 }
@@ -225,12 +245,12 @@ EventResult EventRun::run()
     }
     if (r.snapshots.time.back() < t / 60) snapshot(r, t);
     finish(r, t);
-    const char* run = in_.mode == Mode::Furrow ? "do sulco" : "da faixa";
     std::string notes;
     if (!r.tailArrival) {
-        char text[160];
-        std::snprintf(text, sizeof text, "a água não chegou ao fim %s: a frente parou a %.0f m", run, r.frontReach);
-        notes = text;
+        notes = in_.mode == Mode::Furrow ? "a água não chegou ao fim do sulco: a frente parou a "
+                                         : "a água não chegou ao fim da faixa: a frente parou a ";
+        notes += decimal(r.frontReach, 0);
+        notes += " m";
     }
     if (r.ponded) {
         if (!notes.empty()) notes += "; ";
