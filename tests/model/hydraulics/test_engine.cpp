@@ -32,6 +32,27 @@ EventInputs strip(double cutoff)
     return in;
 }
 
+// The reference furrow, level, 100 m long and closed at the tail.
+EventInputs levelBlockedFurrow(double cutoff)
+{
+    EventInputs in = furrow(cutoff);
+    in.S0 = 0;
+    in.L = 100;
+    in.tail = Tail::Blocked;
+    return in;
+}
+
+// The reference furrow at 0.2 %, 200 m long, 1.5 L/s, closed at the tail.
+EventInputs blockedFurrow(double cutoff)
+{
+    EventInputs in = furrow(cutoff);
+    in.S0 = 0.002;
+    in.L = 200;
+    in.Q0 = 1.5;
+    in.tail = Tail::Blocked;
+    return in;
+}
+
 double leastDepth(const EventResult& r) { return *std::min_element(r.infiltrated.begin(), r.infiltrated.end()); }
 
 // --- Water is neither made nor lost -------------------------------------------------
@@ -372,15 +393,6 @@ TEST(Engine, TheDefaultAgreesWithAnIndependentSolverAtConvergedGrids)
         std::array<double, 4> advance;  // min, at L/4, L/2, 3L/4 and L
         double runoff;                  // m3
     };
-    EventInputs levelBlocked = furrow(90);
-    levelBlocked.S0 = 0;
-    levelBlocked.L = 100;
-    levelBlocked.tail = Tail::Blocked;
-    EventInputs blocked = furrow(120);
-    blocked.S0 = 0.002;
-    blocked.L = 200;
-    blocked.Q0 = 1.5;
-    blocked.tail = Tail::Blocked;
     EventInputs gentleStrip = strip(100);
     gentleStrip.Q0 = 40;
     gentleStrip.S0 = 0.001;
@@ -396,8 +408,8 @@ TEST(Engine, TheDefaultAgreesWithAnIndependentSolverAtConvergedGrids)
     looseSoil.Q0 = 3;
     const std::array<Case, 6> cases{{
         {"the reference furrow", furrow(150), {9.64, 22.38, 38.91, 62.71}, 3.534},
-        {"a level blocked furrow", levelBlocked, {3.32, 8.32, 14.38, 21.38}, 0},
-        {"a blocked furrow on a slope", blocked, {8.53, 20.27, 34.83, 53.81}, 0},
+        {"a level blocked furrow", levelBlockedFurrow(90), {3.32, 8.32, 14.38, 21.38}, 0},
+        {"a blocked furrow on a slope", blockedFurrow(120), {8.53, 20.27, 34.83, 53.81}, 0},
         {"a gentle strip", gentleStrip, {15.83, 36.52, 59.49, 84.31}, 99.72},
         {"a steep rough strip", steepStrip, {25.81, 55.92, 90.57, 132.09}, 37.18},
         {"a looser soil", looseSoil, {12.48, 33.54, 62.03, 98.00}, 10.421},
@@ -497,15 +509,6 @@ TEST(Engine, EveryEventEnds)
         EventInputs inputs;
         bool ponded;
     };
-    EventInputs levelBlocked = furrow(60);
-    levelBlocked.S0 = 0;
-    levelBlocked.L = 100;
-    levelBlocked.tail = Tail::Blocked;
-    EventInputs blocked = furrow(120);
-    blocked.S0 = 0.002;
-    blocked.L = 200;
-    blocked.Q0 = 1.5;
-    blocked.tail = Tail::Blocked;
     EventInputs pond = furrow(400);  // 98 m3 into 50 m of furrow: some 1.5 m deep
     pond.S0 = 0.01;
     pond.L = 50;
@@ -518,8 +521,8 @@ TEST(Engine, EveryEventEnds)
     levelBasin.S0 = 0;
     levelBasin.tail = Tail::Blocked;
     const std::array<Case, 5> cases{{
-        {"a level blocked furrow", levelBlocked, false},
-        {"a blocked furrow on a slope", blocked, false},
+        {"a level blocked furrow", levelBlockedFurrow(60), false},
+        {"a blocked furrow on a slope", blockedFurrow(120), false},
         {"a furrow ponded deep behind its blocked tail", pond, true},
         {"a level open strip that takes in almost nothing once wet", levelStrip, true},
         {"a level basin", levelBasin, false},
